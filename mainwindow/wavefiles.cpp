@@ -167,6 +167,7 @@ void VeskInterface::on_loadWave_clicked()
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         logToFile(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString(), 2);
+        ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + file.errorString());
         return;
     }
     WaveText::Frame frame;

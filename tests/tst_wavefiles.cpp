@@ -7,6 +7,7 @@
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 #include "freefilename.h"
+#include "filepermissionsenforced.h"
 #include "recordframes.h"
 #include "wavetext.h"
 
@@ -204,10 +205,20 @@ private slots:
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), stored.traces[0]);
 
-        // A cancelled Load leaves it.
-        answerer.fileAnswers << QString();
+        // A cancelled Load leaves it, and so does a file that cannot be read, with the reason shown.
+        const QString locked = folder.filePath("locked.vsp");
+        writeText(locked, WaveText::waveFile(WaveText::Frame()));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        answerer.fileAnswers << QString() << locked;
         w.ui->loadWave->click();
         QCOMPARE(answerer.fileDialogTitles.size(), 2);
+        QVERIFY(w.ui->notifLabel->text().isEmpty());
+        {
+            const FilePermissionsEnforced modes;
+            w.ui->loadWave->click();
+        }
+        QVERIFY2(w.ui->notifLabel->text().startsWith("File locked.vsp not loaded: "),
+                 qPrintable(w.ui->notifLabel->text()));
         QVERIFY(w.waveLoaded);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), stored.traces[0]);
