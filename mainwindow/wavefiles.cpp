@@ -157,9 +157,9 @@ void VeskInterface::waveShowRecordIdle()
     ui->label_13->setText(QString());
 }
 
+// What is shown stays until a file gives a wave to replace it.
 void VeskInterface::on_loadWave_clicked()
 {
-    on_clearWaveButton_clicked();
     const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), defaultDirectory,
                                                       QStringLiteral("Vesk files (*.vsp)"));
     if (name.isEmpty())
@@ -167,8 +167,10 @@ void VeskInterface::on_loadWave_clicked()
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         logToFile(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString(), 2);
+        ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + file.errorString());
         return;
     }
+    WaveText::Frame frame;
     int sampling = 0;
     if (WaveText::recordSampling(file.peek(WaveText::samplingLineBytes), &sampling) >= 0) {
         // A recording shows its first frame; its time/div line is no trace.
@@ -179,14 +181,14 @@ void VeskInterface::on_loadWave_clicked()
             ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" holds no whole frame."));
             return;
         }
-        waveSetData(first.frame);
+        frame = first.frame;
     } else {
         QString text;
         if (!waveReadText(file, &text))
             return;
         int missing = 0;
         QString error;
-        const WaveText::Frame frame = WaveText::parseWaveFile(text, &missing, &error);
+        frame = WaveText::parseWaveFile(text, &missing, &error);
         if (!error.isEmpty()) {
             logToFile(QStringLiteral("Wave file ") + name + QStringLiteral(" not loaded: ") + error, 2);
             ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + error);
@@ -197,9 +199,10 @@ void VeskInterface::on_loadWave_clicked()
                                                                 .arg(missing)
                                                                 .arg(WaveText::traceCount),
                       2);
-        waveSetData(frame);
     }
+    waveSetData(frame);
     waveLoaded = true;
+    ui->notifLabel->setText(QString());   // a refusal before this file no longer stands
     requestReplot();
 }
 
@@ -295,12 +298,17 @@ void VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
         return;
     WaveText::RecordedFrame recorded;
     if (!playReader->next(&recorded)) {
-        if (!playReader->error().isEmpty())
-            logToFile(QStringLiteral("Record file ") + playFile.fileName() + QStringLiteral(": ")
-                          + playReader->error()
-                          + QStringLiteral(", played the %1 frames before it").arg(playReader->framesRead()),
-                      2);
+        const QString damage = playReader->error();
+        const int played = playReader->framesRead();
         wavePlayEnd();
+        // Damage ends the frames early: said where the playback is watched,
+        // naming the damaged frame.
+        if (!damage.isEmpty()) {
+            logToFile(QStringLiteral("Record file ") + playFile.fileName() + QStringLiteral(": ") + damage
+                          + QStringLiteral(", played the %1 frames before it").arg(played),
+                      2);
+            ui->label_13->setText(tr("Playback stopped: ") + damage);
+        }
         return;
     }
     const int sampling = recorded.sampling;

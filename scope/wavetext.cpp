@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -44,8 +45,8 @@ QVector<Span> parts(const QString &text, Span within)
 }
 
 // A number field: blanks around it and a leading plus allowed, anything
-// else unreadable (0). Read without allocating, as a file holds millions.
-double fieldValue(const QChar *field, int length)
+// else unreadable (none). Read without allocating, as a file holds millions.
+std::optional<double> fieldValue(const QChar *field, int length)
 {
     int begin = 0;
     while (begin < length && field[begin].isSpace())
@@ -57,7 +58,7 @@ double fieldValue(const QChar *field, int length)
     for (int i = begin; i < length; ++i) {
         const ushort c = field[i].unicode();
         if (c > 0x7F || used == int(sizeof digits))
-            return 0.0;
+            return std::nullopt;
         digits[used++] = char(c);
     }
     const char *first = digits;
@@ -74,13 +75,14 @@ double fieldValue(const QChar *field, int length)
         return tiny ? 0.0 : negative ? -HUGE_VAL : HUGE_VAL;
     }
     if (read.ec != std::errc() || read.ptr != digits + used)
-        return 0.0;
+        return std::nullopt;
     return value;
 }
 
 // Fields between the label and the empty field after the last comma. An
 // unreadable number is 0; one that is not finite refuses the trace.
-bool traceValues(const QString &text, Span part, QVector<double> *values)
+// `readable` is set when a field held a number.
+bool traceValues(const QString &text, Span part, QVector<double> *values, bool *readable)
 {
     values->clear();
     const int labelEnd = text.indexOf(QLatin1Char(','), part.begin);
@@ -91,10 +93,11 @@ bool traceValues(const QString &text, Span part, QVector<double> *values)
         const int comma = text.indexOf(QLatin1Char(','), start);
         if (comma < 0 || comma >= part.end)
             return true;
-        const double value = fieldValue(text.constData() + start, comma - start);
-        if (!std::isfinite(value))
+        const std::optional<double> value = fieldValue(text.constData() + start, comma - start);
+        if (value && !std::isfinite(*value))
             return false;
-        values->append(value);
+        *readable = *readable || value.has_value();
+        values->append(value.value_or(0.0));
         start = comma + 1;
     }
 }
@@ -131,11 +134,17 @@ Frame parseWaveFile(const QString &text, int *missing, QString *error)
     Frame frame;
     error->clear();
     const int present = qMin(int(found.size()), traceCount);
+    bool readable = false;
     for (int trace = 0; trace < present; ++trace) {
-        if (!traceValues(text, found.at(trace), &frame.traces[size_t(trace)])) {
+        if (!traceValues(text, found.at(trace), &frame.traces[size_t(trace)], &readable)) {
             *error = notFiniteReason(trace);
             return Frame();
         }
+    }
+    // Random bytes or an empty file would show as a blank plot, as if loaded.
+    if (!readable) {
+        *error = QStringLiteral("no trace holds a readable number");
+        return Frame();
     }
     if (missing)
         *missing = traceCount - present;
@@ -168,8 +177,9 @@ bool parseRecordTraces(const QString &text, int blockNumber, Frame *frame, QStri
         *error = QStringLiteral("frame %1 has %2 traces instead of %3").arg(blockNumber).arg(found.size()).arg(traceCount);
         return false;
     }
+    bool readable = false;   // a recorded frame may hold empty traces only
     for (int trace = 0; trace < traceCount; ++trace) {
-        if (!traceValues(text, found.at(trace), &frame->traces[size_t(trace)])) {
+        if (!traceValues(text, found.at(trace), &frame->traces[size_t(trace)], &readable)) {
             *error = QStringLiteral("frame %1: ").arg(blockNumber) + notFiniteReason(trace);
             return false;
         }

@@ -34,7 +34,8 @@ QString frameBlock(const Frame &frame);
 // Positional: the labels are not checked. Traces missing from the text stay
 // empty; `missing` (if given) tells how many were absent. An unreadable
 // number reads as 0; a value that is not finite refuses the whole file, with
-// `error` saying which trace.
+// `error` saying which trace, and so does a text in which no trace holds a
+// readable number.
 Frame parseWaveFile(const QString &text, int *missing, QString *error);
 
 // Ends every block of a record file.

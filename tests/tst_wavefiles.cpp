@@ -7,9 +7,11 @@
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 #include "freefilename.h"
+#include "filepermissionsenforced.h"
 #include "recordframes.h"
 #include "wavetext.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace ScopeFrameFeeder;
@@ -200,6 +202,24 @@ private slots:
         QCOMPARE(w.logicWaveData[1], stored.traces[3]);
 
         const QByteArray live = numberedFrame(5);
+        show(w, live);
+        QCOMPARE(valuesOf(w.ch1Graph), stored.traces[0]);
+
+        // A cancelled Load leaves it, and so does a file that cannot be read, with the reason shown.
+        const QString locked = folder.filePath("locked.vsp");
+        writeText(locked, WaveText::waveFile(WaveText::Frame()));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        answerer.fileAnswers << QString() << locked;
+        w.ui->loadWave->click();
+        QCOMPARE(answerer.fileDialogTitles.size(), 2);
+        QVERIFY(w.ui->notifLabel->text().isEmpty());
+        {
+            const FilePermissionsEnforced modes;
+            w.ui->loadWave->click();
+        }
+        QVERIFY2(w.ui->notifLabel->text().startsWith("File locked.vsp not loaded: "),
+                 qPrintable(w.ui->notifLabel->text()));
+        QVERIFY(w.waveLoaded);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), stored.traces[0]);
 
@@ -481,24 +501,101 @@ private slots:
         QVERIFY(w.ui->label_13->text().isEmpty());
     }
 
-    void damagedRecordPlaysItsWholeFrames()
+    // A file given to Load or Play: a load that finds no wave says why and
+    // leaves the wave shown before; a playback plays the whole frames before
+    // any damage and says where it stopped.
+    void damagedFilesLoadAndPlay_data()
     {
+        WaveText::Frame a, b, c;
+        a.traces[0] = {10, 20};
+        b.traces[0] = {30};
+        c.traces[0] = {40};
+        const QString first = WaveText::recordBlock(3, a), second = WaveText::recordBlock(5, b),
+                      third = WaveText::recordBlock(6, c);
+        QString brokenSeparator = first + second + third;
+        brokenSeparator.replace(first.size() + second.size() - 5, 0, " ");
+        QByteArray random(4096, 0);
+        QRandomGenerator generator(27);
+        for (char &byte : random)
+            byte = char(generator.bounded(256));
+        const QString noNumber = "no trace holds a readable number";
+
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("refusal");           // why Load refuses it, if it does
+        QTest::addColumn<QVector<double>>("loaded");   // CH1 shown after the load
+        QTest::addColumn<QList<QVector<double>>>("played");
+        QTest::addColumn<QString>("playMessage");
+        QTest::addColumn<QString>("playLog");
+        const QVector<double> before{1, 2, 3};
+        QTest::newRow("empty") << QByteArray("") << noNumber << before
+                               << QList<QVector<double>>() << "Not played: the file holds no frame"
+                               << " not played: the file holds no frame";
+        QTest::newRow("random bytes") << random << noNumber << before
+                                      << QList<QVector<double>>() << "Not played: frame 1 has no separator"
+                                      << " not played: frame 1 has no separator";
+        QTest::newRow("CH1 only") << QByteArray("CH1,700,640.5,") << QString() << QVector<double>{700, 640.5}
+                                  << QList<QVector<double>>() << "Not played: frame 1 has no separator"
+                                  << " not played: frame 1 has no separator";
+        QTest::newRow("cut mid-frame") << (first + second + third.left(third.size() / 2)).toUtf8() << QString()
+                                       << a.traces[0] << QList<QVector<double>>{a.traces[0], b.traces[0]}
+                                       << "Playback stopped: frame 3 has no separator"
+                                       << ": frame 3 has no separator, played the 2 frames before it";
+        QTest::newRow("broken separator") << brokenSeparator.toUtf8() << QString() << a.traces[0]
+                                          << QList<QVector<double>>{a.traces[0]}
+                                          << "Playback stopped: frame 2 has 20 traces instead of 10"
+                                          << ": frame 2 has 20 traces instead of 10, played the 1 frames before it";
+    }
+    void damagedFilesLoadAndPlay()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, refusal);
+        QFETCH(QVector<double>, loaded);
+        QFETCH(QList<QVector<double>>, played);
+        QFETCH(QString, playMessage);
+        QFETCH(QString, playLog);
         VeskInterface w;
         configure(w, FrameRecipe());
-        WaveText::Frame a;
-        a.traces[0] = {10, 20};
+        w.ui->samplingSlider->setValue(7);
+        WaveText::Frame before;
+        before.traces[0] = {1, 2, 3};
+        const QString beforePath = folder.filePath("before.vsp");
+        writeText(beforePath, WaveText::waveFile(before));
         const QString path = folder.filePath("damaged.vsp");
-        writeText(path, WaveText::recordBlock(3, a) + "5<*>\nCH1,1,<*>\nCH2,");
-        LogCapture log;
-        w.wavePlay(path);
-        QVERIFY(w.playActive);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), qint64(text.size()));
+        file.close();
+        ModalAnswerer answerer;
+        answerer.fileAnswers << beforePath << path << path;
         const QByteArray live = numberedFrame(4);
+
+        w.ui->loadWave->click();
         show(w, live);
-        QCOMPARE(valuesOf(w.ch1Graph), a.traces[0]);
-        QCOMPARE(w.ui->samplingSlider->value(), 3);
+        LogCapture log;
+        w.ui->loadWave->click();
+        QCOMPARE(w.ui->notifLabel->text(), refusal.isEmpty() ? QString() : "File damaged.vsp not loaded: " + refusal);
+        QCOMPARE(log.count("Wave file " + path + " not loaded: " + refusal), refusal.isEmpty() ? 0 : 1);
+        QVERIFY(w.waveLoaded);
+        show(w, live);
+        QCOMPARE(valuesOf(w.ch1Graph), loaded);
+
+        w.ui->clearWaveButton->click();
+        w.ui->playButton->click();
+        for (const QVector<double> &frame : played) {
+            QVERIFY(w.playActive);
+            QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
+            show(w, live);
+            QCOMPARE(valuesOf(w.ch1Graph), frame);
+        }
         show(w, live);
         QVERIFY(!w.playActive);
-        QCOMPARE(log.count("Record file " + path + ": frame 2 has no separator, played the 1 frames before it"), 1);
+        QCOMPARE(w.ui->label_13->text(), playMessage);
+        QCOMPARE(log.count("Record file " + path + playLog), 1);
+        // Live frames again, on the user's time base, and the message stays.
+        QCOMPARE(valuesOf(w.ch1Graph).size(), 256);
+        QCOMPARE(w.ui->samplingSlider->value(), 7);
+        show(w, live);
+        QCOMPARE(w.ui->label_13->text(), playMessage);
     }
 
     // A record past the size a whole read could take plays to its end, a

@@ -4,6 +4,7 @@
 #include "wavetext.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 
 namespace
 {
@@ -71,7 +72,6 @@ private slots:
         QTest::newRow("unreadable number is 0") << "CH1,1,abc,3,<*>" << 8 << QVector<double>{1, 0, 3}
                                                 << QVector<double>{};
         QTest::newRow("truncated file") << "CH1,7,8," << 9 << QVector<double>{7, 8} << QVector<double>{};
-        QTest::newRow("empty file") << "" << 9 << QVector<double>{} << QVector<double>{};
         QTest::newRow("extra parts ignored") << "CH1,1,<*><*><*><*><*><*><*><*><*>Bit7,2,<*>junk,5,"
                                              << 0 << QVector<double>{1} << QVector<double>{2};
     }
@@ -89,6 +89,36 @@ private slots:
         QCOMPARE(error, QString());
         QCOMPARE(frame.traces[0], ch1);
         QCOMPARE(frame.traces[9], bit7);
+    }
+
+    // A text in which no trace holds a number is no wave; one number anywhere is.
+    void waveFileWithoutNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QByteArray random(4096, 0);
+        QRandomGenerator generator(27);
+        for (char &byte : random)
+            byte = char(generator.bounded(256));
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("random bytes") << QString::fromUtf8(random) << true;
+        QTest::newRow("labels only") << WaveText::waveFile(WaveText::Frame()) << true;
+        QTest::newRow("unreadable fields only") << "CH1,abc,,x1,<*>\nCH2, ,<*>" << true;
+        QTest::newRow("one number in Bit7") << "CH1,abc,<*><*><*><*><*><*><*><*><*>Bit7,1," << false;
+        QTest::newRow("a zero") << "CH1,0," << false;
+    }
+    void waveFileWithoutNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        int missing = -1;
+        QString error;
+        const WaveText::Frame frame = WaveText::parseWaveFile(text, &missing, &error);
+        QCOMPARE(error, refused ? QString("no trace holds a readable number") : QString());
+        if (refused) {
+            for (const QVector<double> &trace : frame.traces)
+                QVERIFY(trace.isEmpty());
+        }
     }
 
     // A value that is not a finite number refuses a wave file and ends a
