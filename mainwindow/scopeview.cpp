@@ -95,6 +95,9 @@ void VeskInterface::yAxisChanged(const QCPRange &range)
     if (ui->checkBoxCHDTrace->isChecked())
         logicLabelsRefresh();
     zeroHeadRefresh();
+    // The voltage cursors' handles stand at pixels too: a stopped scope
+    // would leave them at the levels of the old range.
+    hCursorPlaceHandles(hCursorChannel);
     triggerMarkersRefresh();
     setVerticalScrollBar(int(clamped.lower), int(clamped.upper));
 }

@@ -500,23 +500,27 @@ private slots:
         }
     }
 
-    // After a resize and no frame (a stopped scope; Manual cursors, which no
-    // frame places), the plot on screen shows the zero markers and the
-    // voltage cursors' handles at the levels they stand for, and the
-    // read-outs at their new places.
-    void overlayFollowsAResize_data()
+    // After a resize or a vertical scroll and no frame (a stopped scope;
+    // Manual cursors, which no frame places), the plot on screen shows the
+    // zero markers and the voltage cursors' handles at the levels they
+    // stand for, and the read-outs at their places.
+    void overlayFollowsTheView_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("channel");
-        QTest::newRow("Automatic on CH1") << 1 << 0;
-        QTest::newRow("Manual on CH1") << 2 << 0;
-        QTest::newRow("Manual on CH2") << 2 << 1;
+        QTest::addColumn<bool>("resize"); // else a vertical scroll
+        QTest::newRow("resize, Automatic on CH1") << 1 << 0 << true;
+        QTest::newRow("resize, Manual on CH1") << 2 << 0 << true;
+        QTest::newRow("resize, Manual on CH2") << 2 << 1 << true;
+        QTest::newRow("scroll, Automatic on CH1") << 1 << 0 << false;
+        QTest::newRow("scroll, Manual on CH2") << 2 << 1 << false;
     }
 
-    void overlayFollowsAResize()
+    void overlayFollowsTheView()
     {
         QFETCH(int, type);
         QFETCH(int, channel);
+        QFETCH(bool, resize);
         VeskInterface w;
         w.resize(1280, 800);
         w.show();
@@ -535,10 +539,17 @@ private slots:
         QTRY_VERIFY(!w.replotPacer.pending());
         QVERIFY(w.hCursorAHandle->visible() && w.ch2ZeroHead->visible() && w.vCursorDeltaLabel->visible());
 
-        const QSize before = plot->size();
-        w.resize(1100, 600);
-        QTRY_VERIFY(plot->size() != before);
-        QVERIFY(plot->height() < before.height());
+        if (resize) {
+            const QSize before = plot->size();
+            w.resize(1100, 600);
+            QTRY_VERIFY(plot->size() != before);
+            QVERIFY(plot->height() < before.height());
+        } else {
+            // Down by 64 units: every marker stays in view.
+            const QCPRange before = plot->yAxis->range();
+            w.ui->verticalScrollBar->setValue(w.ui->verticalScrollBar->value() + 64);
+            QCOMPARE(plot->yAxis->range().lower, before.lower - 64);
+        }
         QTRY_VERIFY(!w.replotPacer.pending());
         // What the screen shows: the plot's buffers, not a fresh drawing.
         const QImage shot = plot->grab().toImage();
