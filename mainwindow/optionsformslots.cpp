@@ -3,20 +3,30 @@
 
 #include "protocol.h"
 
+// The display controls redraw the frame shown at once: a stopped scope
+// brings no next frame to show them.
 void VeskInterface::on_intensitySlider_valueChanged(int value)
 {
     displayIntensitySliderChanged(value);
+    requestReplot();
+}
+
+void VeskInterface::on_decaySlider_valueChanged(int)
+{
+    requestReplot();
 }
 
 void VeskInterface::on_checkBoxVectors_clicked()
 {
     setupScatterStyles(ui->checkBoxVectors->isChecked());
     displayControlsSet();
+    requestReplot();
 }
 
 void VeskInterface::on_checkBoxPersistence_clicked()
 {
     displayControlsSet();
+    requestReplot();
 }
 
 void VeskInterface::on_checkBoxmeterondev_clicked()

@@ -45,9 +45,10 @@ void VeskInterface::requestReplot()
 
 void VeskInterface::scopeDataShow()
 {
-    if (!scopeAcceptRead() && !replotRequest)
+    const bool newFrame = scopeAcceptRead();
+    if (!newFrame && !replotRequest)
         return;
-    scopeProcessFrame();
+    scopeProcessFrame(newFrame);
 }
 
 bool VeskInterface::scopeAcceptRead()
@@ -82,7 +83,7 @@ bool VeskInterface::scopeAcceptRead()
     return true;
 }
 
-void VeskInterface::scopeProcessFrame()
+void VeskInterface::scopeProcessFrame(bool newFrame)
 {
     // A redraw asked for may come from any setting, the view's included.
     plotViewChanged = plotViewChanged || replotRequest;
@@ -141,8 +142,13 @@ void VeskInterface::scopeProcessFrame()
     updateCh2Label(traces.ch2Record.control, traces.ch1Record.control);
 
     const int decay = ui->decaySlider->value();
-    ch1History.append(traces.ch1, decay);
-    ch2History.append(traces.ch2, decay);
+    if (newFrame) {
+        ch1History.append(traces.ch1, decay);
+        ch2History.append(traces.ch2, decay);
+    } else {
+        ch1History.replaceNewest(traces.ch1, decay);
+        ch2History.replaceNewest(traces.ch2, decay);
+    }
     for (int h = qBound(0, decay, FrameHistory::maxDepth); h < FrameHistory::maxDepth; ++h) {
         clearTrace(ch1PersistenceGraphs[h]);
         clearTrace(ch2PersistenceGraphs[h]);

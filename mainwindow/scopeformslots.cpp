@@ -42,48 +42,99 @@ void VeskInterface::on_elasticMode_clicked()
     on_checkBoxmeterondev_clicked();
 }
 
+// The spectrum and reference controls redraw the frame shown at once: a
+// stopped scope brings no next frame to show them.
 void VeskInterface::on_checkBoxFFTTrace_clicked()
 {
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_checkBoxIQFFT_clicked()
 {
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_checkBoxLogY_clicked()
 {
     fftControlsPlotSet();
+    requestReplot();
+}
+
+void VeskInterface::on_checkBoxFFTCH1_clicked()
+{
+    requestReplot();
+}
+
+void VeskInterface::on_checkBoxFFTCH2_clicked()
+{
+    requestReplot();
 }
 
 void VeskInterface::on_radioButtonRect_clicked()
 {
     fftWindowFunctionSet();
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_radioButtonHamming_clicked()
 {
     fftWindowFunctionSet();
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_radioButtonHann_clicked()
 {
     fftWindowFunctionSet();
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_radioButtonBlackman_clicked()
 {
     fftWindowFunctionSet();
     fftControlsPlotSet();
+    requestReplot();
 }
 
 void VeskInterface::on_captureButton_clicked()
 {
+    // Taken from the frame shown, by the redraw.
     captureRequest = true;
+    requestReplot();
+}
+
+void VeskInterface::on_refCH1_clicked()
+{
+    requestReplot();
+}
+
+void VeskInterface::on_refCH2_clicked()
+{
+    requestReplot();
+}
+
+void VeskInterface::on_refLogic_clicked()
+{
+    requestReplot();
+}
+
+void VeskInterface::on_ch1CaptureSlider_valueChanged(int)
+{
+    requestReplot();
+}
+
+void VeskInterface::on_ch2CaptureSlider_valueChanged(int)
+{
+    requestReplot();
+}
+
+void VeskInterface::on_chdCaptureSlider_valueChanged(int)
+{
+    requestReplot();
 }
 
 // ---- setting handlers ----

@@ -39,8 +39,15 @@ void VeskInterface::on_sizeChanged()
     hCursorDeltaLabel->position->setCoords(right - 149, bottom - 44);
     hCursorBLabel->position->setCoords(right - 149, bottom - 59);
     hCursorALabel->position->setCoords(right - 149, bottom - 74);
+    // Handles and markers stand at pixels: a new size moves the coordinates
+    // they show. The plot was drawn before they moved, and a stopped scope
+    // draws nothing more: the overlay is drawn again here.
+    zeroHeadRefresh();
+    hCursorPlaceHandles(hCursorChannel);
+    logicLabelsRefresh();
     vCursorRefresh();
     triggerMarkersRefresh();
+    replotPacer.request();
 }
 
 namespace {
@@ -88,6 +95,9 @@ void VeskInterface::yAxisChanged(const QCPRange &range)
     if (ui->checkBoxCHDTrace->isChecked())
         logicLabelsRefresh();
     zeroHeadRefresh();
+    // The voltage cursors' handles stand at pixels too: a stopped scope
+    // would leave them at the levels of the old range.
+    hCursorPlaceHandles(hCursorChannel);
     triggerMarkersRefresh();
     setVerticalScrollBar(int(clamped.lower), int(clamped.upper));
 }

@@ -194,11 +194,19 @@ private slots:
     void on_checkBoxFFTTrace_clicked();
     void on_checkBoxIQFFT_clicked();
     void on_checkBoxLogY_clicked();
+    void on_checkBoxFFTCH1_clicked();
+    void on_checkBoxFFTCH2_clicked();
     void on_radioButtonRect_clicked();
     void on_radioButtonHamming_clicked();
     void on_radioButtonHann_clicked();
     void on_radioButtonBlackman_clicked();
     void on_captureButton_clicked();
+    void on_refCH1_clicked();
+    void on_refCH2_clicked();
+    void on_refLogic_clicked();
+    void on_ch1CaptureSlider_valueChanged(int value);
+    void on_ch2CaptureSlider_valueChanged(int value);
+    void on_chdCaptureSlider_valueChanged(int value);
     void on_comboBoxTrigSource_currentIndexChanged(int index);
     void on_radioButtonRisingEdge_clicked();
     void on_radioButtonFallingEdge_clicked();
@@ -220,6 +228,7 @@ private slots:
     void on_comboBoxScopeCursorsHorizontalType_currentIndexChanged(int index);
     // Options page
     void on_intensitySlider_valueChanged(int value);
+    void on_decaySlider_valueChanged(int value);
     void on_checkBoxVectors_clicked();
     void on_checkBoxPersistence_clicked();
     void on_loadWave_clicked();
@@ -841,7 +850,8 @@ public:
     // ---- oscilloscope traces: frame processing, plot set-up, themes ----
     // Draws the frame in frameCache: traces, persistence, references, XY and
     // roll, spectra and the channel measurement displays; then replots.
-    void scopeProcessFrame();
+    // A frame drawn again (newFrame false) is not one more in the history.
+    void scopeProcessFrame(bool newFrame);
     // Redraws the plot when the pacer says so: the traces' and markers'
     // layers only, unless the view itself changed since the last redraw.
     void scopeReplot();

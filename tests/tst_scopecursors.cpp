@@ -76,6 +76,73 @@ int ramp(int i)
     return i % 64 - 32;
 }
 
+// Whether a shot of the plot shows an item's picture with its top-left
+// corner within a pixel of `topLeft`: eight in ten of the picture's opaque
+// pixels inside `clip` in their own colour (the axes' ticks cross it).
+bool pictureAt(const QImage &shot, const QPixmap &picture, const QPointF &topLeft, const QRect &clip)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QPoint origin = topLeft.toPoint() + QPoint(dx, dy);
+            int opaque = 0, seen = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor wanted = image.pixelColor(x, y);
+                    if (wanted.alpha() < 255)
+                        continue;
+                    const QPoint at = origin + QPoint(x, y);
+                    if (!clip.contains(at))
+                        continue;
+                    ++opaque;
+                    const QColor got = shot.pixelColor(at);
+                    if (qAbs(got.red() - wanted.red()) + qAbs(got.green() - wanted.green())
+                            + qAbs(got.blue() - wanted.blue()) < 30)
+                        ++seen;
+                }
+            }
+            if (opaque >= 6 && seen * 10 >= opaque * 8)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Pixels of a line's colour along a pixel row (and the rows beside it)
+// inside `clip`.
+int rowPixels(const QImage &shot, double y, const QColor &colour, const QRect &clip)
+{
+    int count = 0;
+    for (int row = qRound(y) - 1; row <= qRound(y) + 1; ++row) {
+        for (int x = clip.left(); x <= clip.right(); ++x) {
+            const QColor got = shot.pixelColor(x, row);
+            if (qAbs(got.red() - colour.red()) + qAbs(got.green() - colour.green())
+                    + qAbs(got.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Pixels of a read-out's colour inside its text rectangle on the shot.
+int textPixels(const QImage &shot, const QCPItemText *text)
+{
+    const QRect rect = QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()).toRect();
+    const QColor colour = text->color();
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!shot.rect().contains(x, y))
+                continue;
+            const QColor got = shot.pixelColor(x, y);
+            if (qAbs(got.red() - colour.red()) + qAbs(got.green() - colour.green())
+                    + qAbs(got.blue() - colour.blue()) < 20)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestScopeCursors : public QObject
@@ -431,6 +498,90 @@ private slots:
             const double bottom = bit * (size + 20) + position + 640;
             QCOMPARE(w.logicLabels[bit]->position->coords().y(), bottom + size / 6 + 5);
         }
+    }
+
+    // After a resize or a vertical scroll and no frame (a stopped scope;
+    // Manual cursors, which no frame places), the plot on screen shows the
+    // zero markers and the voltage cursors' handles at the levels they
+    // stand for, and the read-outs at their places.
+    void overlayFollowsTheView_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("resize"); // else a vertical scroll
+        QTest::newRow("resize, Automatic on CH1") << 1 << 0 << true;
+        QTest::newRow("resize, Manual on CH1") << 2 << 0 << true;
+        QTest::newRow("resize, Manual on CH2") << 2 << 1 << true;
+        QTest::newRow("scroll, Automatic on CH1") << 1 << 0 << false;
+        QTest::newRow("scroll, Manual on CH2") << 2 << 1 << false;
+    }
+
+    void overlayFollowsTheView()
+    {
+        QFETCH(int, type);
+        QFETCH(int, channel);
+        QFETCH(bool, resize);
+        VeskInterface w;
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ui->comboBoxScopeCursorsHorizontalType->setCurrentIndex(type);
+        w.ui->comboBoxScopeCursorsChannel->setCurrentIndex(channel);
+        setChecked(w.ui->checkBoxCursorVertical, true);
+        setChecked(w.ui->checkBoxScopeCursorsHorizontal, true);
+        w.ui->ch1PositionSlider->setValue(100);
+        w.ui->ch2PositionSlider->setValue(-100);
+        // Manual levels apart from each other and from the zero markers.
+        w.hCursorCh1AValue = w.hCursorCh2AValue = 120;
+        w.hCursorCh1BValue = w.hCursorCh2BValue = -90;
+        show(w, makeFrame(8, ramp, true), true);
+        QCustomPlot *plot = w.ui->plotterWidget;
+        QTRY_VERIFY(!w.replotPacer.pending());
+        QVERIFY(w.hCursorAHandle->visible() && w.ch2ZeroHead->visible() && w.vCursorDeltaLabel->visible());
+
+        if (resize) {
+            const QSize before = plot->size();
+            w.resize(1100, 600);
+            QTRY_VERIFY(plot->size() != before);
+            QVERIFY(plot->height() < before.height());
+        } else {
+            // Down by 64 units: every marker stays in view.
+            const QCPRange before = plot->yAxis->range();
+            w.ui->verticalScrollBar->setValue(w.ui->verticalScrollBar->value() + 64);
+            QCOMPARE(plot->yAxis->range().lower, before.lower - 64);
+        }
+        QTRY_VERIFY(!w.replotPacer.pending());
+        // What the screen shows: the plot's buffers, not a fresh drawing.
+        const QImage shot = plot->grab().toImage();
+
+        QCPAxis *yAxis = plot->yAxis;
+        const auto sideways = [yAxis](const QCPItemPixmap *item, double left, double level) {
+            return QPointF(left, yAxis->coordToPixel(level) - item->pixmap().height() / 2.0);
+        };
+        const int zero = channel == 1 ? w.ch2Position : w.ch1Position;
+        const int levelA = channel == 1 ? w.hCursorCh2AValue : w.hCursorCh1AValue;
+        const int levelB = channel == 1 ? w.hCursorCh2BValue : w.hCursorCh1BValue;
+        const struct
+        {
+            const char *name;
+            QCPItemPixmap *item;
+            QPointF topLeft;
+        } pictures[] = {
+            {"cursor A", w.hCursorAHandle, sideways(w.hCursorAHandle, 14, zero + levelA)},
+            {"cursor B", w.hCursorBHandle, sideways(w.hCursorBHandle, 14, zero + levelB)},
+            {"CH1 zero", w.ch1ZeroHead, sideways(w.ch1ZeroHead, 2, w.ch1Position)},
+        };
+        const QRect inside = plot->axisRect()->rect();
+        for (const auto &picture : pictures) {
+            const QRect clip = picture.item->clipToAxisRect() ? inside : shot.rect();
+            QVERIFY2(pictureAt(shot, picture.item->pixmap(), picture.topLeft, clip), picture.name);
+        }
+        // CH2's zero head hides behind the plot's edge; its dotted line shows.
+        QVERIFY(rowPixels(shot, yAxis->coordToPixel(w.ch2Position), w.ch2ZeroIndicatorLine->pen().color(), inside)
+                > inside.width() / 4);
+        for (const QCPItemText *readout : {w.hCursorALabel, w.hCursorBLabel, w.hCursorDeltaLabel,
+                                           w.vCursorDeltaLabel, w.vCursorFrequencyLabel})
+            QVERIFY2(textPixels(shot, readout) > 10, qPrintable(readout->text()));
     }
 
     void screenshotWithCursors()

@@ -595,6 +595,125 @@ private slots:
         QCOMPARE(w.ch2RefGraph->dataCount(), 0);
     }
 
+    // With no new frame coming (a stopped scope), a control that changes
+    // what the plot shows changes the picture on screen at once; a redraw
+    // with nothing changed leaves it as it was, the faded frames included.
+    void stoppedScopeShowsEachControlAtOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("gathering"); // infinite persistence on while the frames came
+        QTest::addColumn<bool>("spectrum");
+        QTest::addColumn<bool>("reference");
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<bool>("spikeAfter"); // an older frame's spike still on screen
+
+        QTest::newRow("a redraw alone") << "redraw" << false << false << false << false << true;
+        QTest::newRow("infinite persistence off") << "persistence" << true << false << false << true << false;
+        QTest::newRow("vectors off") << "vectors" << false << false << false << true << false;
+        QTest::newRow("intensity") << "intensity" << false << false << false << true << true;
+        QTest::newRow("decay lowered") << "decay" << false << false << false << true << false;
+        QTest::newRow("spectrum on") << "spectrum" << false << false << false << true << true;
+        QTest::newRow("spectrum off") << "spectrum" << false << true << false << true << true;
+        QTest::newRow("spectrum CH1 off") << "spectrumCh1" << false << true << false << true << true;
+        QTest::newRow("spectrum log scale") << "logY" << false << true << false << true << true;
+        QTest::newRow("spectrum IQ") << "iq" << false << true << false << true << true;
+        QTest::newRow("spectrum window") << "blackman" << false << true << false << true << true;
+        QTest::newRow("capture") << "capture" << false << false << true << true << true;
+        QTest::newRow("CH1 reference on") << "referenceCh1" << false << false << false << true << true;
+        QTest::newRow("CH1 reference moved") << "referencePosition" << false << false << true << true << true;
+    }
+
+    void stoppedScopeShowsEachControlAtOnce()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, gathering);
+        QFETCH(bool, spectrum);
+        QFETCH(bool, reference);
+        QFETCH(bool, changes);
+        QFETCH(bool, spikeAfter);
+
+        VeskInterface w;
+        FrameRecipe recipe;
+        recipe.ch2 = true;
+        QVERIFY(showTracesOnly(w, recipe));
+        QCustomPlot *plot = w.ui->plotterWidget;
+        auto *ui = w.ui;
+        const auto setChecked = [](QAbstractButton *box, bool on) {
+            if (box->isChecked() != on)
+                box->click();
+        };
+        setChecked(ui->checkBoxVectors, true);
+        setChecked(ui->checkBoxPersistence, gathering);
+        setChecked(ui->checkBoxFFTTrace, spectrum);
+        setChecked(ui->checkBoxFFTCH1, true);
+        setChecked(ui->checkBoxFFTCH2, false);
+        setChecked(ui->checkBoxLogY, false);
+        setChecked(ui->checkBoxIQFFT, false);
+        ui->radioButtonHann->click();
+        ui->intensitySlider->setValue(3);
+        // While gathering nothing fades: the older frames on screen are the
+        // gathered ones alone.
+        ui->decaySlider->setValue(gathering ? 0 : 3);
+        // The first frame is captured; the reference shows it when asked for.
+        ui->captureButton->click();
+        setChecked(ui->refCH1, reference);
+
+        // Four frames of a sine moving on; the second has a spike. Fading
+        // with a decay of 3 shows the last three.
+        const double spikeX = 200, spikeY = plotY(110, 0);
+        for (int f = 0; f < 4; ++f) {
+            recipe.ch1Sample = [f](int i) {
+                return f == 1 && i == 100 ? 110 : int(std::lround(50 * std::sin(2 * M_PI * (4 * i + 16 * f) / 256)));
+            };
+            const QByteArray frame = makeFrame(recipe);
+            deliver(w, frame);
+            tick(w);
+        }
+        QTRY_VERIFY(!w.replotPacer.pending());
+        const auto spikeDrawn = [&](const QImage &shot) {
+            const PlotPointer pointer(plot);
+            const QPoint centre = pointer.pixelOf(spikeX, spikeY).toPoint();
+            const QColor background = shot.pixelColor(pointer.pixelOf(spikeX + 140, spikeY).toPoint());
+            for (int dx = -2; dx <= 2; ++dx) {
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const QColor seen = shot.pixelColor(centre + QPoint(dx, dy));
+                    if (qAbs(seen.green() - background.green()) + qAbs(seen.red() - background.red()) > 80)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const QImage before = plot->grab().toImage();
+        QVERIFY(spikeDrawn(before));
+
+        const QHash<QString, std::function<void()>> actions = {
+            {"redraw", [&] { w.replotRequest = true; }},
+            {"persistence", [&] { ui->checkBoxPersistence->click(); }},
+            {"vectors", [&] { ui->checkBoxVectors->click(); }},
+            {"intensity", [&] { ui->intensitySlider->setValue(0); }},
+            {"decay", [&] { ui->decaySlider->setValue(1); }},
+            {"spectrum", [&] { ui->checkBoxFFTTrace->click(); }},
+            {"spectrumCh1", [&] { ui->checkBoxFFTCH1->click(); }},
+            {"logY", [&] { ui->checkBoxLogY->click(); }},
+            {"iq", [&] { ui->checkBoxIQFFT->click(); }},
+            {"blackman", [&] { ui->radioButtonBlackman->click(); }},
+            {"capture", [&] { ui->captureButton->click(); }},
+            {"referenceCh1", [&] { ui->refCH1->click(); }},
+            {"referencePosition", [&] { ui->ch1CaptureSlider->setValue(64); }},
+        };
+        QVERIFY(actions.contains(control));
+        actions.value(control)();
+        // No frame arrives: only the redraw the control asked for.
+        tick(w);
+        QVERIFY(!w.replotRequest);
+        QTRY_VERIFY(!w.replotPacer.pending());
+        const QImage after = plot->grab().toImage();
+        QCOMPARE(after != before, changes);
+        QCOMPARE(spikeDrawn(after), spikeAfter);
+    }
+
+    // The spectrum's box is the user's: a click with the scope stopped
+    // shows the spectrum of the frame on screen, another removes it.
     void spectrumFromTheFftCheckBox()
     {
         VeskInterface w;
@@ -602,15 +721,16 @@ private slots:
         recipe.ch2 = true;
         recipe.ch1Sample = [](int) { return 10; };
         configure(w, recipe);
-        // The box is disabled on the form; only code switches the spectrum on.
-        QVERIFY(!w.ui->checkBoxFFTTrace->isEnabled());
-        w.ui->checkBoxFFTTrace->setChecked(true);
         w.ui->checkBoxFFTCH1->setChecked(true);
         w.ui->checkBoxFFTCH2->setChecked(true);
-        w.ui->radioButtonRect->setChecked(true);
-        w.fftWindowFunctionSet();
+        w.ui->radioButtonRect->click();
         const QByteArray bytes = makeFrame(recipe);
         deliver(w, bytes);
+        tick(w);
+        QCOMPARE(w.fftCh1Graph->dataCount(), 0);
+        // No new frame from here on.
+        QVERIFY(w.ui->checkBoxFFTTrace->isEnabled());
+        w.ui->checkBoxFFTTrace->click();
         tick(w);
         QCOMPARE(w.fftCh1Graph->dataCount(), 128);
         QCOMPARE(w.fftCh2Graph->dataCount(), 128);
@@ -618,14 +738,16 @@ private slots:
         QVERIFY(qAbs(valuesOf(w.fftCh1Graph).first() - 0.05 * std::hypot(2560.0, 2560.0)) < 1e-6);
         QCOMPARE(keysOf(w.fftCh1Graph).last(), 254.0);
 
-        w.ui->checkBoxIQFFT->setChecked(true);
-        w.fftControlsPlotSet();
+        w.ui->checkBoxIQFFT->click();
         QVERIFY(!w.ui->groupBoxPlot->isEnabled());
-        w.replotRequest = true;
         tick(w);
         QCOMPARE(w.fftCh1Graph->dataCount(), 128);
         QCOMPARE(w.fftCh2Graph->dataCount(), 0);
-        QVERIFY(!w.ui->checkBoxFFTTrace->isEnabled());
+
+        w.ui->checkBoxFFTTrace->click();
+        tick(w);
+        QCOMPARE(w.fftCh1Graph->dataCount(), 0);
+        QCOMPARE(w.fftCh2Graph->dataCount(), 0);
     }
 
     // Only the first 256 samples are transformed: a window over the whole
@@ -640,7 +762,7 @@ private slots:
         VeskInterface w;
         QSettings().clear();
         QVERIFY(w.ui->checkBoxFFTTrace->isChecked());
-        QVERIFY(!w.ui->checkBoxFFTTrace->isEnabled());
+        QVERIFY(w.ui->checkBoxFFTTrace->isEnabled());
         FrameRecipe recipe;
         recipe.blocks = 3;
         // Sixteen whole periods in the transformed samples: bin 16 exactly.
@@ -654,6 +776,11 @@ private slots:
         QVERIFY(bins.at(16) > 100);
         for (int far : {8, 24, 40, 100})
             QVERIFY2(bins.at(far) < 0.005 * bins.at(16), qPrintable(QString::number(far)));
+
+        // A spectrum switched on by the stored setup is switched off by its box.
+        w.ui->checkBoxFFTTrace->click();
+        tick(w);
+        QCOMPARE(w.fftCh1Graph->dataCount(), 0);
     }
 
     void measurementDisplays_data()

@@ -380,6 +380,22 @@ private slots:
         QCOMPARE(history.size(), FrameHistory::maxDepth);
         history.append(QVector<double>(4, 0), 0);
         QCOMPARE(history.size(), 0);
+
+        // A frame drawn again takes its own place: nothing older goes.
+        for (int frame = 1; frame <= 3; ++frame)
+            history.append(QVector<double>(4, frame), 3);
+        history.replaceNewest(QVector<double>(4, 30), 3);
+        QCOMPARE(history.size(), 3);
+        QCOMPARE(history.frames().first().first(), 1.0);
+        QCOMPARE(history.frames().last().first(), 30.0);
+        history.replaceNewest(QVector<double>(4, 31), 2);
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history.frames().first().first(), 2.0);
+        history.clear();
+        history.replaceNewest(QVector<double>(4, 32), 2);
+        QCOMPARE(history.size(), 1);
+        history.replaceNewest(QVector<double>(4, 33), 0);
+        QCOMPARE(history.size(), 0);
     }
 
     void persistenceShade_data()
