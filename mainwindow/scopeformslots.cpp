@@ -47,6 +47,8 @@ void VeskInterface::on_elasticMode_clicked()
 void VeskInterface::on_checkBoxFFTTrace_clicked()
 {
     fftControlsPlotSet();
+    if (ui->checkBoxFFTTrace->isChecked())
+        scopeViewSpectrum();
     requestReplot();
 }
 

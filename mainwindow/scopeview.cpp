@@ -2,6 +2,7 @@
 #include "veskinterface.h"
 #include "ui_veskinterface.h"
 
+#include "fftspectrum.h"
 #include "scopevalues.h"
 
 void VeskInterface::setupValues()
@@ -48,6 +49,18 @@ void VeskInterface::on_sizeChanged()
     vCursorRefresh();
     triggerMarkersRefresh();
     replotPacer.request();
+}
+
+void VeskInterface::scopeViewSpectrum()
+{
+    // The spectrum stands on value 0 at the first keys, below the traces'
+    // starting view: switched on, it is shown, the view's spans kept.
+    QCustomPlot *plot = ui->plotterWidget;
+    const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
+    if (x.lower >= Spectrum::transformSize)
+        plot->xAxis->setRange(0, x.size());
+    if (y.lower > 0)
+        plot->yAxis->setRange(0, y.size());
 }
 
 namespace {

@@ -925,6 +925,8 @@ private:
     void setupGrid(QCustomPlot *plot);
     void setHorizontalScrollBar(int lower, int upper);
     void setVerticalScrollBar(int lower, int upper);
+    // Brings a view scrolled away from the spectrum's corner back to it.
+    void scopeViewSpectrum();
     void scopeDataShow();
     void displayThemeChanged(int theme);
     void logicLabelPositionSet(int position);

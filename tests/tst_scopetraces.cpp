@@ -730,8 +730,16 @@ private slots:
         QCOMPARE(w.fftCh1Graph->dataCount(), 0);
         // No new frame from here on.
         QVERIFY(w.ui->checkBoxFFTTrace->isEnabled());
+        // The starting view shows the traces, above the spectrum's place:
+        // switched on, the spectrum comes into view with the view's span kept.
+        QCPAxis *yAxis = w.ui->plotterWidget->yAxis;
+        const double span = yAxis->range().size();
+        QVERIFY(yAxis->range().lower > 0);
         w.ui->checkBoxFFTTrace->click();
         tick(w);
+        QCOMPARE(yAxis->range().lower, 0.0);
+        QCOMPARE(yAxis->range().size(), span);
+        QCOMPARE(w.ui->verticalScrollBar->value(), w.ui->verticalScrollBar->maximum());
         QCOMPARE(w.fftCh1Graph->dataCount(), 128);
         QCOMPARE(w.fftCh2Graph->dataCount(), 128);
         // Bin 0 of a constant 10: (2560, 2560), drawn at 0.05 of its magnitude.
