@@ -40,21 +40,28 @@ QMargins shownFrame(const QWidget *window)
     return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
 }
 
-void apply(QWidget *window, const QRect &area, const QMargins &frame)
+void apply(QWidget *window, const QRect &area, const QSize &wanted, const QMargins &frame)
 {
     // A layout sets the minimum of a window that has none of its own.
     if (QLayout *layout = window->layout())
         layout->activate();
-    const QRect geometry = WindowPlacement::fitted(area, window->size(), window->minimumSize(), frame);
+    const QRect geometry = WindowPlacement::fitted(area, wanted, window->minimumSize(), frame);
     window->resize(geometry.size());
     // A window's position is that of its frame.
     window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+bool fillsScreen(const QWidget *window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 // Places the window once more when it is first exposed, now with the frame it
-// really has, unless it was assumed right, the window fills the screen anyway,
-// or it was given another size before it was shown: that size was chosen
-// after the fit and stays.
+// really has, unless it was assumed right or the window was given another
+// size before it was shown: that size was chosen after the fit and stays. A
+// window shown maximised or full screen is placed so when it first comes back
+// to its normal state: the window manager restores the geometry it was
+// mapped with, which was fitted without the frame.
 class ExposedFrameCorrection : public QObject
 {
 public:
@@ -73,25 +80,42 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         QWindow *handle = window->windowHandle();
-        if (watched == window && event->type() == QEvent::Show && handle) {
+        if (watched == window && event->type() == QEvent::Show && handle && !waitsForNormalState) {
             handle->installEventFilter(this);
         } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
-            const QMargins frame = handle->frameMargins();
-            if (frame != assumed && window->size() == placedSize
-                && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                apply(window, area, frame);
             handle->removeEventFilter(this);
-            window->removeEventFilter(this);
-            deleteLater();
+            if (window->normalGeometry().size() != placedSize)
+                finish();
+            else if (fillsScreen(window))
+                waitsForNormalState = true;
+            else
+                correct(handle->frameMargins());
+        } else if (watched == window && event->type() == QEvent::WindowStateChange && waitsForNormalState
+                   && !(window->windowState() & Qt::WindowMinimized) && !fillsScreen(window) && handle) {
+            correct(handle->frameMargins());
         }
         return false;
     }
 
 private:
+    void correct(const QMargins &frame)
+    {
+        if (frame != assumed)
+            apply(window, area, placedSize, frame);
+        finish();
+    }
+
+    void finish()
+    {
+        window->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget *window;
     QRect area;
     QMargins assumed;
     QSize placedSize;
+    bool waitsForNormalState = false;
 };
 
 } // namespace
@@ -119,7 +143,7 @@ void WindowPlacement::place(QWidget *window, const QWidget *anchor)
     QMargins frame = shownFrame(window);
     if (frame.isNull())
         frame = shownFrame(anchor ? anchor->window() : nullptr);
-    apply(window, area, frame);
+    apply(window, area, window->size(), frame);
     delete window->findChild<QObject *>(QLatin1String(correctionName), Qt::FindDirectChildrenOnly);
     if (!window->isVisible())
         new ExposedFrameCorrection(window, area, frame);
