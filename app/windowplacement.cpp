@@ -51,17 +51,19 @@ void apply(QWidget *window, const QRect &area, const QSize &wanted, const QMargi
     window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
-bool fillsScreen(const QWidget *window)
+// Neither minimised, nor maximised, nor full screen.
+bool isNormal(const QWidget *window)
 {
-    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 // Places the window once more when it is first exposed, now with the frame it
 // really has, unless it was assumed right or the window was given another
 // size before it was shown: that size was chosen after the fit and stays. A
 // window shown maximised or full screen is placed so when it first comes back
-// to its normal state: the window manager restores the geometry it was
-// mapped with, which was fitted without the frame.
+// to its normal state: the window manager then restores the geometry it was
+// mapped with, fitted without the frame. It tells the new state first, and
+// the restored geometry and frame after.
 class ExposedFrameCorrection : public QObject
 {
 public:
@@ -80,19 +82,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         QWindow *handle = window->windowHandle();
-        if (watched == window && event->type() == QEvent::Show && handle && !waitsForNormalState) {
-            handle->installEventFilter(this);
-        } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
-            handle->removeEventFilter(this);
-            if (window->normalGeometry().size() != placedSize)
-                finish();
-            else if (fillsScreen(window))
-                waitsForNormalState = true;
-            else
+        if (!handle)
+            return false;
+        const QEvent::Type type = event->type();
+        if (watched == window) {
+            if (type == QEvent::Show && awaited == FirstExpose) {
+                handle->installEventFilter(this);
+            } else if (type == QEvent::WindowStateChange && awaited == NormalState && isNormal(window)) {
+                awaited = RestoredGeometry;
+                handle->installEventFilter(this);
+            }
+        } else if (watched == handle) {
+            if (awaited == FirstExpose && type == QEvent::Expose && handle->isExposed()) {
+                handle->removeEventFilter(this);
+                if (window->normalGeometry().size() != placedSize)
+                    finish();
+                else if (isNormal(window))
+                    correct(handle->frameMargins());
+                else
+                    awaited = NormalState;
+            } else if (awaited == RestoredGeometry && isNormal(window)
+                       && (type == QEvent::Expose || type == QEvent::Resize || type == QEvent::Move)) {
+                handle->removeEventFilter(this);
                 correct(handle->frameMargins());
-        } else if (watched == window && event->type() == QEvent::WindowStateChange && waitsForNormalState
-                   && !(window->windowState() & Qt::WindowMinimized) && !fillsScreen(window) && handle) {
-            correct(handle->frameMargins());
+            }
         }
         return false;
     }
@@ -115,7 +128,7 @@ private:
     QRect area;
     QMargins assumed;
     QSize placedSize;
-    bool waitsForNormalState = false;
+    enum { FirstExpose, NormalState, RestoredGeometry } awaited = FirstExpose;
 };
 
 } // namespace
