@@ -40,21 +40,30 @@ QMargins shownFrame(const QWidget *window)
     return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
 }
 
-void apply(QWidget *window, const QRect &area, const QMargins &frame)
+void apply(QWidget *window, const QRect &area, const QSize &wanted, const QMargins &frame)
 {
     // A layout sets the minimum of a window that has none of its own.
     if (QLayout *layout = window->layout())
         layout->activate();
-    const QRect geometry = WindowPlacement::fitted(area, window->size(), window->minimumSize(), frame);
+    const QRect geometry = WindowPlacement::fitted(area, wanted, window->minimumSize(), frame);
     window->resize(geometry.size());
     // A window's position is that of its frame.
     window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+// Neither minimised, nor maximised, nor full screen.
+bool isNormal(const QWidget *window)
+{
+    return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 // Places the window once more when it is first exposed, now with the frame it
-// really has, unless it was assumed right, the window fills the screen anyway,
-// or it was given another size before it was shown: that size was chosen
-// after the fit and stays.
+// really has, unless it was assumed right or the window was given another
+// size before it was shown: that size was chosen after the fit and stays. A
+// window shown maximised or full screen is placed so when it first comes back
+// to its normal state: the window manager then restores the geometry it was
+// mapped with, fitted without the frame. It tells the new state first, and
+// the restored geometry and frame after.
 class ExposedFrameCorrection : public QObject
 {
 public:
@@ -73,25 +82,53 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         QWindow *handle = window->windowHandle();
-        if (watched == window && event->type() == QEvent::Show && handle) {
-            handle->installEventFilter(this);
-        } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
-            const QMargins frame = handle->frameMargins();
-            if (frame != assumed && window->size() == placedSize
-                && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                apply(window, area, frame);
-            handle->removeEventFilter(this);
-            window->removeEventFilter(this);
-            deleteLater();
+        if (!handle)
+            return false;
+        const QEvent::Type type = event->type();
+        if (watched == window) {
+            if (type == QEvent::Show && awaited == FirstExpose) {
+                handle->installEventFilter(this);
+            } else if (type == QEvent::WindowStateChange && awaited == NormalState && isNormal(window)) {
+                awaited = RestoredGeometry;
+                handle->installEventFilter(this);
+            }
+        } else if (watched == handle) {
+            if (awaited == FirstExpose && type == QEvent::Expose && handle->isExposed()) {
+                handle->removeEventFilter(this);
+                if (window->normalGeometry().size() != placedSize)
+                    finish();
+                else if (isNormal(window))
+                    correct(handle->frameMargins());
+                else
+                    awaited = NormalState;
+            } else if (awaited == RestoredGeometry && isNormal(window)
+                       && (type == QEvent::Expose || type == QEvent::Resize || type == QEvent::Move)) {
+                handle->removeEventFilter(this);
+                correct(handle->frameMargins());
+            }
         }
         return false;
     }
 
 private:
+    void correct(const QMargins &frame)
+    {
+        if (frame != assumed)
+            apply(window, area, placedSize, frame);
+        finish();
+    }
+
+    void finish()
+    {
+        window->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget *window;
     QRect area;
     QMargins assumed;
     QSize placedSize;
+    enum { FirstExpose, NormalState, RestoredGeometry } awaited = FirstExpose;
 };
 
 } // namespace
@@ -119,7 +156,7 @@ void WindowPlacement::place(QWidget *window, const QWidget *anchor)
     QMargins frame = shownFrame(window);
     if (frame.isNull())
         frame = shownFrame(anchor ? anchor->window() : nullptr);
-    apply(window, area, frame);
+    apply(window, area, window->size(), frame);
     delete window->findChild<QObject *>(QLatin1String(correctionName), Qt::FindDirectChildrenOnly);
     if (!window->isVisible())
         new ExposedFrameCorrection(window, area, frame);

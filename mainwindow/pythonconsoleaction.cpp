@@ -45,3 +45,11 @@ void VeskInterface::holdDeviceWork(bool held)
         QMetaObject::invokeMethod(this, &VeskInterface::deviceConnectionLost, Qt::QueuedConnection);
     }
 }
+
+void VeskInterface::showScriptWaits(bool waits)
+{
+    if (waits)
+        scriptWaitCursor.show(this);
+    else
+        scriptWaitCursor.restore();
+}

@@ -131,6 +131,7 @@ VeskInterface::VeskInterface(QWidget *parent)
     connect(&libUsbDevice, &LibUsbDevice::connectionLost, this, &VeskInterface::deviceConnectionLost,
             Qt::QueuedConnection);
     connect(PythonEngine::instance(), &PythonEngine::deviceWorkHeld, this, &VeskInterface::holdDeviceWork);
+    connect(PythonEngine::instance(), &PythonEngine::windowWaits, this, &VeskInterface::showScriptWaits);
     startingUp = false;
 
     connect(&dataTimer, &QTimer::timeout, this, &VeskInterface::dataShow);

@@ -17,6 +17,7 @@
 #include "tracereferences.h"
 #include "wavetext.h"
 #include "triggercoord.h"
+#include "waitcursor.h"
 
 #include <QBrush>
 #include <QColor>
@@ -85,6 +86,9 @@ public:
     // While console code serves input alone, the instrument's hand-over and
     // a lost link wait for it to return (or to serve all events).
     void holdDeviceWork(bool held);
+    // The wait cursor over this window and its docks while console code
+    // keeps them from their input; the console's own stays.
+    void showScriptWaits(bool waits);
 
 signals:
     void applyConfigurationRequest();
@@ -678,6 +682,7 @@ public:
     QVariant *scopeOptionsVariant = nullptr;
     QVariant *multimeterDisplayOptionsVariant = nullptr;
     Settings *settingsDialog = nullptr;
+    WaitCursor scriptWaitCursor;
     PythonConsole *pythonConsole = nullptr;
     bool pythonConsoleAlive = false;
     bool closeAfterScript = false;

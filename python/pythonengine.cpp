@@ -28,6 +28,10 @@ namespace {
 // seldom enough to cost the code next to nothing.
 constexpr std::chrono::milliseconds checkInterval(40);
 
+// How long code may keep the window from its input before the window shows
+// that it waits: statements that return at once show nothing.
+constexpr qint64 waitSignDelay = 250; // ms
+
 // Wakes the watchdog when code starts to run. Never destroyed: the
 // watchdog still waits on them while the process ends.
 std::mutex &watchMutex = *new std::mutex;
@@ -253,6 +257,7 @@ bool PythonEngine::serveInput()
     // a script reaches them through vesk.refresh() alone.
     if (!serving && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         const ServeSignalHeld held;
+        noteWindowWaits();
         serving = true;
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         serving = false;
@@ -269,8 +274,17 @@ void PythonEngine::serveAll()
         const ServeSignalHeld held;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    sinceServedAll.start();
     if (wasHeld && isBusy())
         emit deviceWorkHeld(true);
+}
+
+void PythonEngine::noteWindowWaits()
+{
+    if (isBusy() && !windowWaitShown && sinceServedAll.hasExpired(waitSignDelay)) {
+        windowWaitShown = true;
+        emit windowWaits(true);
+    }
 }
 
 void PythonEngine::raiseInterrupt()
@@ -303,6 +317,7 @@ void PythonEngine::enterCode()
         running = true;
     }
     watchWake.notify_one();
+    sinceServedAll.start();
     emit deviceWorkHeld(true);
 }
 
@@ -318,6 +333,10 @@ void PythonEngine::leaveCode()
     // A late Ctrl+C must not hit the next statement.
     interruptWanted = false;
     emit deviceWorkHeld(false);
+    if (windowWaitShown) {
+        windowWaitShown = false;
+        emit windowWaits(false);
+    }
     emit finished();
 }
 

@@ -1,6 +1,7 @@
 #ifndef PYTHONENGINE_H
 #define PYTHONENGINE_H
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -68,6 +69,11 @@ signals:
     // True while code runs and serves input alone: work the instrument
     // brings (its hand-over, a lost link) is to wait meanwhile.
     void deviceWorkHeld(bool held);
+    // True once the running code has gone a while without serving every
+    // event, so the window has taken no input meanwhile; false when the
+    // outermost code returns. A refresh in between does not end it, so a
+    // loop on vesk.refresh() gives one steady sign or none.
+    void windowWaits(bool waits);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,10 +86,13 @@ private:
     // The handler of the watchdog's signal, between two steps of the
     // running code or inside its blocking call.
     void serveFromSignal();
+    void noteWindowWaits();
 
     int busyDepth = 0;
     bool startFailed = false;
     bool serving = false;
+    bool windowWaitShown = false;
+    QElapsedTimer sinceServedAll;
     QPointer<QObject> inputWindow;
     std::atomic<bool> running{false};
     std::atomic<bool> interruptWanted{false};

@@ -215,27 +215,37 @@ private slots:
     // stored size, or the form's when none is stored, is held to the free area
     // and centred; once shown, the frame is known (2 pixels a side here) and
     // the window makes room for it, unless it was given a size of its own
-    // before it was shown.
+    // before it was shown. A window stored maximised starts maximised with the
+    // form's size as its normal one, and makes room for the frame when it is
+    // first brought back to that size.
     void storedWindowSizeIsRestored_data()
     {
         QTest::addColumn<QSize>("stored");
+        QTest::addColumn<bool>("maximized");
         QTest::addColumn<QSize>("resized");
         QTest::addColumn<QRect>("beforeShown");
-        QTest::addColumn<QRect>("shown");
-        QTest::newRow("1024 x 768") << QSize(1024, 768) << QSize() << QRect(0, 0, 800, 600)
+        QTest::addColumn<QRect>("shown"); // for a maximised window, once shown normal
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << false << QSize() << QRect(0, 0, 800, 600)
                                     << QRect(2, 2, 800, 596);
-        QTest::newRow("the form's size") << QSize(1371, 966) << QSize() << QRect(0, 0, 800, 600)
+        QTest::newRow("the form's size") << QSize(1371, 966) << false << QSize() << QRect(0, 0, 800, 600)
                                          << QRect(2, 2, 800, 596);
-        QTest::newRow("nothing stored") << QSize() << QSize() << QRect(0, 0, 800, 600) << QRect(2, 2, 800, 596);
-        QTest::newRow("fits") << QSize(800, 400) << QSize() << QRect(0, 100, 800, 400) << QRect(2, 102, 800, 400);
-        QTest::newRow("below the minimum") << QSize(640, 240) << QSize() << QRect(0, 140, 800, 320)
+        QTest::newRow("nothing stored") << QSize() << false << QSize() << QRect(0, 0, 800, 600)
+                                        << QRect(2, 2, 800, 596);
+        QTest::newRow("fits") << QSize(800, 400) << false << QSize() << QRect(0, 100, 800, 400)
+                              << QRect(2, 102, 800, 400);
+        QTest::newRow("below the minimum") << QSize(640, 240) << false << QSize() << QRect(0, 140, 800, 320)
                                            << QRect(2, 142, 800, 320);
-        QTest::newRow("nothing stored, resized") << QSize() << QSize(1366, 768) << QRect(0, 0, 1366, 768)
+        QTest::newRow("nothing stored, resized") << QSize() << false << QSize(1366, 768) << QRect(0, 0, 1366, 768)
                                                  << QRect(2, 2, 1366, 768);
+        QTest::newRow("maximised") << QSize(800, 400) << true << QSize() << QRect(0, 0, 800, 600)
+                                   << QRect(2, 2, 800, 596);
+        QTest::newRow("maximised, nothing stored") << QSize() << true << QSize() << QRect(0, 0, 800, 600)
+                                                   << QRect(2, 2, 800, 596);
     }
     void storedWindowSizeIsRestored()
     {
         QFETCH(QSize, stored);
+        QFETCH(bool, maximized);
         QFETCH(QSize, resized);
         QFETCH(QRect, beforeShown);
         QFETCH(QRect, shown);
@@ -245,32 +255,51 @@ private slots:
                 settings.setValue("size", stored);
             else
                 settings.remove("size");
-            settings.setValue("wasMaximized", false);
+            settings.setValue("wasMaximized", maximized);
         }
         VeskInterface window;
         QCOMPARE(window.screen()->availableGeometry(), QRect(0, 0, 800, 600));
         if (resized.isValid())
             window.resize(resized);
         QCOMPARE(window.geometry(), beforeShown);
-        window.show();
+        if (!maximized) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.geometry(), shown);
+            return;
+        }
+        window.showMaximized(); // as the program starts it
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        window.showNormal();
+        QTRY_COMPARE(window.normalGeometry(), shown);
         QCOMPARE(window.geometry(), shown);
     }
 
-    // The dialogs open within the free area of the window's screen.
+    // The dialogs open within the free area of the window's screen, centred
+    // there, also when the main window lies off to the screen's edge: there
+    // a dialog centred over its parent would be pushed into a corner.
     void dialogsOpenWithinTheScreen_data()
     {
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("custom theme") << "custom theme";
-        QTest::newRow("settings") << "settings";
+        QTest::addColumn<bool>("windowAtTheEdge");
+        QTest::newRow("custom theme") << "custom theme" << false;
+        QTest::newRow("settings") << "settings" << false;
+        QTest::newRow("custom theme, window at the edge") << "custom theme" << true;
+        QTest::newRow("settings, window at the edge") << "settings" << true;
     }
     void dialogsOpenWithinTheScreen()
     {
         QFETCH(QString, dialog);
+        QFETCH(bool, windowAtTheEdge);
         VeskInterface window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect area = window.screen()->availableGeometry();
+        if (windowAtTheEdge) {
+            window.move(area.center());
+            QTRY_COMPARE(window.frameGeometry().topLeft(), area.center());
+        }
         QString fault = "not shown";
         const auto measure = [&fault, area](QWidget *shown) {
             if (shown && QTest::qWaitForWindowExposed(shown))

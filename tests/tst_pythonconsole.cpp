@@ -16,6 +16,7 @@
 #include "settings.h"
 
 #include <QClipboard>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -47,6 +48,51 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// The cursor each place shows, taken each time events are served, while code
+// runs; with whether the device work was held then (lifted in a refresh).
+class CursorSampler : public QObject
+{
+public:
+    struct Sample
+    {
+        QVector<Qt::CursorShape> shapes;
+        bool held;
+    };
+
+    CursorSampler(QVector<QWidget *> places, const bool *held)
+        : places(std::move(places)),
+          held(held)
+    {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+    QVector<Qt::CursorShape> now() const
+    {
+        QVector<Qt::CursorShape> shapes;
+        for (const QWidget *place : places)
+            shapes << place->cursor().shape();
+        return shapes;
+    }
+
+    QVector<Sample> samples;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        if (PythonEngine::instance()->isBusy()) {
+            samples.append({now(), *held});
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
+        return true;
+    }
+
+private:
+    QVector<QWidget *> places;
+    const bool *held;
+};
 
 } // namespace
 
@@ -450,6 +496,67 @@ private slots:
         QVERIFY(!PythonEngine::instance()->isBusy());
         type("print('after')");
         QVERIFY2(text().endsWith(QStringLiteral(">>> print('after')\nafter\n>>> ")), qPrintable(text().right(200)));
+    }
+
+    // Code that keeps the window from its input for a while puts the wait
+    // cursor over the window, a floating dock and an edit line with its own
+    // I-beam, never over the console; once shown it stays through the
+    // refreshes of a loop, and the cursors come back when the code returns.
+    // Code that returns at once, or serves all events often, shows nothing.
+    void waitCursorWhileCodeKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("waitShown");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("time.sleep") << "import time\ntime.sleep(0.8)" << true << false;
+        QTest::newRow("vesk.msleep") << "vesk.msleep(800)" << true << false;
+        QTest::newRow("busy loop") << "import time\nt = time.monotonic()\nwhile time.monotonic() - t < 0.8: pass"
+                                   << true << false;
+        QTest::newRow("slow refresh loop") << "import time\nfor i in range(4):\n    time.sleep(0.4)\n    vesk.refresh()"
+                                           << true << true;
+        QTest::newRow("quick refresh loop") << "import time\nfor i in range(60):\n    time.sleep(0.02)\n    vesk.refresh()"
+                                            << false << true;
+        QTest::newRow("short statement") << "x = 1" << false << false;
+    }
+    void waitCursorWhileCodeKeepsTheWindow()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, waitShown);
+        QFETCH(bool, refreshes);
+        PythonConsole *running = openConsole();
+        QDockWidget *dock = window->ui->dockWidget_awg;
+        dock->setFloating(true);
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        QLineEdit *edit = window->ui->sweepSpeedText;
+        QVERIFY(edit->testAttribute(Qt::WA_SetCursor) && edit->window() == dock);
+        const QVector<QWidget *> places{window->ui->plotterWidget, window->ui->scrollArea, edit,
+                                        running->console()->viewport(), running->menuBar()};
+        const int consolePlaces = 2;
+        CursorSampler sampler(places, &window->deviceWorkHeld);
+        QSignalSpy signs(PythonEngine::instance(), &PythonEngine::windowWaits);
+        const QVector<Qt::CursorShape> before = sampler.now();
+        QVERIFY(!before.contains(Qt::WaitCursor));
+        running->evaluateScript(code, false);
+        dock->setFloating(false);
+
+        int firstWait = -1;
+        bool waitInRefresh = false;
+        for (int i = 0; i < sampler.samples.size(); ++i) {
+            const CursorSampler::Sample &sample = sampler.samples.at(i);
+            const QVector<Qt::CursorShape> window = sample.shapes.mid(0, places.size() - consolePlaces);
+            QCOMPARE(sample.shapes.mid(window.size()), before.mid(window.size()));
+            if (firstWait < 0 && window.contains(Qt::WaitCursor))
+                firstWait = i;
+            if (firstWait >= 0) {
+                QCOMPARE(window, QVector<Qt::CursorShape>(window.size(), Qt::WaitCursor));
+                waitInRefresh = waitInRefresh || !sample.held;
+            }
+        }
+        QCOMPARE(firstWait >= 0, waitShown);
+        QCOMPARE(waitInRefresh, waitShown && refreshes);
+        // One sign for the whole statement, however often it refreshed.
+        QCOMPARE(signs.size(), waitShown ? 2 : 0);
+        QCOMPARE(sampler.now(), before);
     }
 
     // Whatever is selected and pressed, the prompt stays and what is typed
