@@ -45,6 +45,11 @@ int serveSignal()
 // Python's main thread, the one that started the interpreter.
 pthread_t guiThread;
 
+// True while the GUI thread holds the watchdog's signal back. A real-time
+// signal sent meanwhile would queue, one more for every interval a modal
+// dialog stays open, and the queue is the user's, shared by all processes.
+std::atomic<bool> serveSignalHeld{false};
+
 // Event handlers run with the watchdog's signal held back, so the program's
 // own code never sees a system call broken by it.
 class ServeSignalHeld
@@ -55,15 +60,33 @@ public:
         sigset_t held;
         sigemptyset(&held);
         sigaddset(&held, serveSignal());
+        onGuiThread = pthread_equal(pthread_self(), guiThread) != 0;
+        // Marked before the signal is blocked, so that none is sent once it is.
+        if (onGuiThread)
+            serveSignalHeld = true;
         pthread_sigmask(SIG_BLOCK, &held, &previous);
     }
-    ~ServeSignalHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    ~ServeSignalHeld()
+    {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (onGuiThread)
+            serveSignalHeld = sigismember(&previous, serveSignal()) == 1;
+    }
     ServeSignalHeld(const ServeSignalHeld &) = delete;
     ServeSignalHeld &operator=(const ServeSignalHeld &) = delete;
 
 private:
     sigset_t previous;
+    bool onGuiThread = false;
 };
+
+// Asks the GUI thread to serve. While it holds the signal back it serves
+// already, and hears Ctrl+C when it returns to the code.
+void sendServeSignal()
+{
+    if (!serveSignalHeld)
+        pthread_kill(guiThread, serveSignal());
+}
 
 bool isUserInput(QEvent::Type type)
 {
@@ -218,7 +241,7 @@ void PythonEngine::watch()
         watchWake.wait(lock, [this] { return running.load(); });
         watchWake.wait_for(lock, checkInterval);
         if (running)
-            pthread_kill(guiThread, serveSignal());
+            sendServeSignal();
     }
 }
 
@@ -244,7 +267,7 @@ void PythonEngine::requestInterrupt()
     // On the GUI thread the asking code returns to the handler, or the
     // next signal comes.
     if (!pthread_equal(pthread_self(), guiThread))
-        pthread_kill(guiThread, serveSignal());
+        sendServeSignal();
 }
 
 bool PythonEngine::serveInput()

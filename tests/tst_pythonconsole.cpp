@@ -16,6 +16,7 @@
 #include "settings.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -46,6 +48,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Takes the real-time signals waiting for the calling thread, which holds
+// them back, and counts them.
+int takeQueuedRealTimeSignals()
+{
+    sigset_t realTime;
+    sigemptyset(&realTime);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        sigaddset(&realTime, number);
+    const timespec now = {0, 0};
+    int taken = 0;
+    while (sigtimedwait(&realTime, nullptr, &now) > 0)
+        ++taken;
+    return taken;
 }
 
 } // namespace
@@ -450,6 +467,36 @@ private slots:
         QVERIFY(!PythonEngine::instance()->isBusy());
         type("print('after')");
         QVERIFY2(text().endsWith(QStringLiteral(">>> print('after')\nafter\n>>> ")), qPrintable(text().right(200)));
+    }
+
+    // A refresh loop serving a modal dialog holds the watchdog's signal back
+    // all the while: no signal may queue up meanwhile (real-time signals
+    // queue, one per interval), and Ctrl+C still ends the loop after it.
+    void modalDialogInARefreshLoop()
+    {
+        PythonConsole *running = openConsole();
+        ScriptingConsole *widget = running->console();
+        int queued = -1;
+        QTimer opener; // a real timer: only the loop's refresh serves it
+        opener.setSingleShot(true);
+        connect(&opener, &QTimer::timeout, this, [this, widget, &queued] {
+            QDialog dialog(window.get());
+            QTimer::singleShot(2000, &dialog, [&dialog, &queued] {
+                queued = takeQueuedRealTimeSignals();
+                dialog.reject();
+            });
+            dialog.exec();
+            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier));
+        });
+        opener.start(0);
+        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
+        running->evaluateScript(QStringLiteral("while True: vesk.refresh()"));
+        QString said;
+        for (const QList<QVariant> &piece : output)
+            said += piece.value(0).toString();
+        QVERIFY2(queued >= 0 && queued <= 1, qPrintable(QString::number(queued)));
+        QVERIFY2(said.endsWith(QStringLiteral("KeyboardInterrupt\n")), qPrintable(said));
+        QVERIFY(!PythonEngine::instance()->isBusy());
     }
 
     // Whatever is selected and pressed, the prompt stays and what is typed
