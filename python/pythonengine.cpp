@@ -213,6 +213,9 @@ bool PythonEngine::start()
         sys.attr("stderr") = py::cast(ConsoleStream{true});
         // input() must not wait on the program's own standard input.
         sys.attr("stdin") = py::module_::import("io").attr("StringIO")("");
+        // help() as the site module would define it (exit and quit stay
+        // out); with no terminal its text comes out on standard output.
+        py::module_::import("builtins").attr("help") = py::module_::import("_sitebuiltins").attr("_Helper")();
         interactive = new py::object(py::module_::import("code").attr("InteractiveConsole")(mainDict(), "<console>"));
         // Python installs the handler without SA_RESTART, and must: a wait
         // without a timeout (a lock, a socket read) would otherwise resume

@@ -161,6 +161,18 @@ private slots:
         QVERIFY(text().endsWith(QStringLiteral("row 0\nrow 1\n>>> ")));
         type("input()"); // nothing to read: no wait for the terminal
         QVERIFY(text().endsWith(QStringLiteral("EOFError: EOF when reading a line\n>>> ")));
+        // Help reads no terminal either: its text comes out in the console.
+        type("help(len)");
+        QVERIFY2(text().contains(QStringLiteral(">>> help(len)\nHelp on built-in function len in module builtins:\n\n"
+                                                "len(obj, /)\n    Return the number of items in a container.\n")),
+                 qPrintable(text().right(300)));
+        QVERIFY(text().endsWith(QStringLiteral("\n>>> ")));
+        type("help()");
+        QVERIFY2(text().contains(QStringLiteral("Welcome to Python")), qPrintable(text().right(300)));
+        QVERIFY(text().endsWith(QStringLiteral("\n>>> ")));
+        // The program ends through its own window only.
+        type("exit");
+        QVERIFY(text().endsWith(QStringLiteral("NameError: name 'exit' is not defined\n>>> ")));
     }
 
     // Ending the interpreter would end the program without saving anything.
