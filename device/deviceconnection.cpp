@@ -239,12 +239,15 @@ void VeskInterface::dropDevice(const QString &reason)
     setInfoText(reason);
 }
 
-void VeskInterface::deviceConnectionLost()
+void VeskInterface::deviceConnectionLost(int link)
 {
+    // The report came late: that link was dropped, and another may be open now.
+    if (link != libUsbDevice.linkNumber)
+        return;
     // Running code holds on to the window's state: the link is dropped once
-    // it has returned.
+    // it has returned, unless the code dropped it itself.
     if (deviceWorkHeld) {
-        connectionLostHeld = true;
+        lostLinkHeld = link;
         return;
     }
     // The connection sequence deals with its own failures; a link already

@@ -114,6 +114,7 @@ int LibUsbDevice::openDevice()
         }
         qDebug() << static_cast<void *>(currentDevice) << " Device Opened";
         connected = true;
+        ++linkNumber;
         break;
     }
     libusb_free_device_list(deviceList, 1);
@@ -333,7 +334,7 @@ void LibUsbDevice::clearData()
 void LibUsbDevice::libUsbTransferResultError(int code)
 {
     transferFailed = true;
-    emit connectionLost();
+    emit connectionLost(linkNumber);
     qDebug() << "Emit ConnectionLost";
     if (hasLoggedName(code))
         qDebug() << (QByteArray("Transfer error: ") + libusb_error_name(code)).constData();

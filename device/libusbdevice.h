@@ -23,7 +23,8 @@
 // the latest read and shows it in dataReady, receivedCount and
 // receiveBuffer, which only the GUI thread touches.
 // A failed transfer marks the link failed (transferFailed), emits
-// connectionLost() on the GUI thread and refuses all later traffic.
+// connectionLost() with the link's number on the GUI thread and refuses all
+// later traffic.
 class LibUsbDevice : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
     void holdDelivery(bool held);
 
     bool connected = false;
+    // Counts the links opened: the number of the open one, which tells a
+    // late report of a lost link from a loss of the link open now.
+    int linkNumber = 0;
     bool initialized = false;
     libusb_device **deviceList = nullptr;
     libusb_device *currentDevice = nullptr;
@@ -78,7 +82,7 @@ public:
     bool transferFailed = false;
 
 signals:
-    void connectionLost();
+    void connectionLost(int link);
 
 public slots:
     void newDataAvailable(int count);

@@ -6,6 +6,8 @@
 #include "pythonengine.h"
 #include "windowplacement.h"
 
+#include <utility>
+
 void VeskInterface::on_actionConsole_triggered()
 {
     logToFile(QStringLiteral("Check Python console status"), 0);
@@ -40,9 +42,9 @@ void VeskInterface::holdDeviceWork(bool held)
 {
     deviceWorkHeld = held;
     libUsbDevice.holdDelivery(held);
-    if (!held && connectionLostHeld) {
-        connectionLostHeld = false;
-        QMetaObject::invokeMethod(this, &VeskInterface::deviceConnectionLost, Qt::QueuedConnection);
+    if (!held && lostLinkHeld != 0) {
+        const int link = std::exchange(lostLinkHeld, 0);
+        QMetaObject::invokeMethod(this, [this, link] { deviceConnectionLost(link); }, Qt::QueuedConnection);
     }
 }
 

@@ -125,7 +125,7 @@ private slots:
     void on_connectButton_clicked();
     int deviceSettingsInitialize();
     void deviceSettingsSendBulk();
-    void deviceConnectionLost();
+    void deviceConnectionLost(int link);
 
     // Settings dialog and options.
     void callSettings(const QString &item);
@@ -687,7 +687,7 @@ public:
     bool pythonConsoleAlive = false;
     bool closeAfterScript = false;
     bool deviceWorkHeld = false;
-    bool connectionLostHeld = false; // a lost link waits for running code
+    int lostLinkHeld = 0; // the lost link that waits for running code; 0 for none
     bool startingUp = false;
     // Set while the Settings dialog's Apply or OK applies the options.
     bool userApplyingOptions = false;

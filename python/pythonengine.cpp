@@ -49,6 +49,11 @@ int serveSignal()
 // Python's main thread, the one that started the interpreter.
 pthread_t guiThread;
 
+// True while the GUI thread holds the watchdog's signal back. A real-time
+// signal sent meanwhile would queue, one more for every interval a modal
+// dialog stays open, and the queue is the user's, shared by all processes.
+std::atomic<bool> serveSignalHeld{false};
+
 // Event handlers run with the watchdog's signal held back, so the program's
 // own code never sees a system call broken by it.
 class ServeSignalHeld
@@ -59,15 +64,33 @@ public:
         sigset_t held;
         sigemptyset(&held);
         sigaddset(&held, serveSignal());
+        onGuiThread = pthread_equal(pthread_self(), guiThread) != 0;
+        // Marked before the signal is blocked, so that none is sent once it is.
+        if (onGuiThread)
+            serveSignalHeld = true;
         pthread_sigmask(SIG_BLOCK, &held, &previous);
     }
-    ~ServeSignalHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    ~ServeSignalHeld()
+    {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (onGuiThread)
+            serveSignalHeld = sigismember(&previous, serveSignal()) == 1;
+    }
     ServeSignalHeld(const ServeSignalHeld &) = delete;
     ServeSignalHeld &operator=(const ServeSignalHeld &) = delete;
 
 private:
     sigset_t previous;
+    bool onGuiThread = false;
 };
+
+// Asks the GUI thread to serve. While it holds the signal back it serves
+// already, and hears Ctrl+C when it returns to the code.
+void sendServeSignal()
+{
+    if (!serveSignalHeld)
+        pthread_kill(guiThread, serveSignal());
+}
 
 bool isUserInput(QEvent::Type type)
 {
@@ -194,6 +217,9 @@ bool PythonEngine::start()
         sys.attr("stderr") = py::cast(ConsoleStream{true});
         // input() must not wait on the program's own standard input.
         sys.attr("stdin") = py::module_::import("io").attr("StringIO")("");
+        // help() as the site module would define it (exit and quit stay
+        // out); with no terminal its text comes out on standard output.
+        py::module_::import("builtins").attr("help") = py::module_::import("_sitebuiltins").attr("_Helper")();
         interactive = new py::object(py::module_::import("code").attr("InteractiveConsole")(mainDict(), "<console>"));
         // Python installs the handler without SA_RESTART, and must: a wait
         // without a timeout (a lock, a socket read) would otherwise resume
@@ -222,7 +248,7 @@ void PythonEngine::watch()
         watchWake.wait(lock, [this] { return running.load(); });
         watchWake.wait_for(lock, checkInterval);
         if (running)
-            pthread_kill(guiThread, serveSignal());
+            sendServeSignal();
     }
 }
 
@@ -248,7 +274,7 @@ void PythonEngine::requestInterrupt()
     // On the GUI thread the asking code returns to the handler, or the
     // next signal comes.
     if (!pthread_equal(pthread_self(), guiThread))
-        pthread_kill(guiThread, serveSignal());
+        sendServeSignal();
 }
 
 bool PythonEngine::serveInput()

@@ -17,6 +17,7 @@
 
 #include <QClipboard>
 #include <QDockWidget>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -93,6 +95,21 @@ private:
     QVector<QWidget *> places;
     const bool *held;
 };
+
+// Takes the real-time signals waiting for the calling thread, which holds
+// them back, and counts them.
+int takeQueuedRealTimeSignals()
+{
+    sigset_t realTime;
+    sigemptyset(&realTime);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        sigaddset(&realTime, number);
+    const timespec now = {0, 0};
+    int taken = 0;
+    while (sigtimedwait(&realTime, nullptr, &now) > 0)
+        ++taken;
+    return taken;
+}
 
 } // namespace
 
@@ -190,6 +207,18 @@ private slots:
         QVERIFY(text().endsWith(QStringLiteral("row 0\nrow 1\n>>> ")));
         type("input()"); // nothing to read: no wait for the terminal
         QVERIFY(text().endsWith(QStringLiteral("EOFError: EOF when reading a line\n>>> ")));
+        // Help reads no terminal either: its text comes out in the console.
+        type("help(len)");
+        QVERIFY2(text().contains(QStringLiteral(">>> help(len)\nHelp on built-in function len in module builtins:\n\n"
+                                                "len(obj, /)\n    Return the number of items in a container.\n")),
+                 qPrintable(text().right(300)));
+        QVERIFY(text().endsWith(QStringLiteral("\n>>> ")));
+        type("help()");
+        QVERIFY2(text().contains(QStringLiteral("Welcome to Python")), qPrintable(text().right(300)));
+        QVERIFY(text().endsWith(QStringLiteral("\n>>> ")));
+        // The program ends through its own window only.
+        type("exit");
+        QVERIFY(text().endsWith(QStringLiteral("NameError: name 'exit' is not defined\n>>> ")));
     }
 
     // Ending the interpreter would end the program without saving anything.
@@ -557,6 +586,36 @@ private slots:
         // One sign for the whole statement, however often it refreshed.
         QCOMPARE(signs.size(), waitShown ? 2 : 0);
         QCOMPARE(sampler.now(), before);
+    }
+
+    // A refresh loop serving a modal dialog holds the watchdog's signal back
+    // all the while: no signal may queue up meanwhile (real-time signals
+    // queue, one per interval), and Ctrl+C still ends the loop after it.
+    void modalDialogInARefreshLoop()
+    {
+        PythonConsole *running = openConsole();
+        ScriptingConsole *widget = running->console();
+        int queued = -1;
+        QTimer opener; // a real timer: only the loop's refresh serves it
+        opener.setSingleShot(true);
+        connect(&opener, &QTimer::timeout, this, [this, widget, &queued] {
+            QDialog dialog(window.get());
+            QTimer::singleShot(2000, &dialog, [&dialog, &queued] {
+                queued = takeQueuedRealTimeSignals();
+                dialog.reject();
+            });
+            dialog.exec();
+            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier));
+        });
+        opener.start(0);
+        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
+        running->evaluateScript(QStringLiteral("while True: vesk.refresh()"));
+        QString said;
+        for (const QList<QVariant> &piece : output)
+            said += piece.value(0).toString();
+        QVERIFY2(queued >= 0 && queued <= 1, qPrintable(QString::number(queued)));
+        QVERIFY2(said.endsWith(QStringLiteral("KeyboardInterrupt\n")), qPrintable(said));
+        QVERIFY(!PythonEngine::instance()->isBusy());
     }
 
     // Whatever is selected and pressed, the prompt stays and what is typed

@@ -228,6 +228,18 @@ private:
         QVERIFY(window->libUsbDevice.connected);
     }
 
+    // Runs code as the console does: empty when it ran, else what Python said.
+    static QString scriptFailure(const QString &code)
+    {
+        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
+        if (PythonEngine::instance()->runCode(code, QStringLiteral("<test>")))
+            return QString();
+        QString said = QStringLiteral("failed: ");
+        for (const QList<QVariant> &piece : output)
+            said += piece.value(0).toString();
+        return said;
+    }
+
     void verifyNotConnected()
     {
         QCOMPARE(window->windowTitle(), titleNotConnected);
@@ -542,18 +554,50 @@ private slots:
         window->ui->actionConsole->trigger();
         // Served at the code's first serving of input.
         QMetaObject::invokeMethod(window.get(), [this] { instrument->unplug(); }, Qt::QueuedConnection);
-        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
-        const bool ok = PythonEngine::instance()->runCode(
-            QStringLiteral("label = vesk.findChild(None, 'connectLabel')\n"
-                           "vesk.msleep(1)\n"
-                           "veskAWG.setFrequency(1234)\n" // meets the unplugged instrument
-                           "vesk.msleep(1)\n"
-                           "assert label.text == 'USB Connected', label.text\n"),
-            QStringLiteral("<test>"));
-        QString said;
-        for (const QList<QVariant> &piece : output)
-            said += piece.value(0).toString();
-        QVERIFY2(ok, qPrintable(said));
+        const QString failure = scriptFailure(QStringLiteral("label = vesk.findChild(None, 'connectLabel')\n"
+                                                             "vesk.msleep(1)\n"
+                                                             "veskAWG.setFrequency(1234)\n" // meets the unplugged instrument
+                                                             "vesk.msleep(1)\n"
+                                                             "assert label.text == 'USB Connected', label.text\n"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), titleNotConnected, 5000);
+        QCOMPARE(ui()->infoLabel->text(), QString("Connection lost"));
+        QVERIFY(!window->libUsbDevice.connected);
+    }
+
+    // Console code may make a new link after the old one failed under it:
+    // the old link's loss, taken while the code ran or still on its way,
+    // leaves the new link alone, and a loss of the new link is still taken.
+    void newLinkWhileAScriptRuns_data()
+    {
+        QTest::addColumn<QString>("afterTheFailure");
+        QTest::newRow("loss taken during the code") << "vesk.msleep(1)\n";
+        QTest::newRow("loss still on its way") << "";
+    }
+    void newLinkWhileAScriptRuns()
+    {
+        QFETCH(QString, afterTheFailure);
+        startWindow(titleConnected);
+        window->ui->actionConsole->trigger();
+        const int firstLink = window->libUsbDevice.linkNumber;
+        instrument->stallNextRequest(REQ_SET_AWG_FREQUENCY);
+        QString failure = scriptFailure(QStringLiteral("button = vesk.findChild(None, 'connectButton')\n"
+                                                       "label = vesk.findChild(None, 'connectLabel')\n"
+                                                       "veskAWG.setFrequency(1234)\n") // the link fails
+                                        + afterTheFailure
+                                        + QStringLiteral("button.click()\n" // drops the failed link
+                                                         "button.click()\n" // and makes a new one
+                                                         "assert label.text == 'USB Connected', label.text\n"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(window->libUsbDevice.linkNumber, firstLink + 1);
+        QTest::qWait(200);
+        verifyConnected();
+        QVERIFY(!window->libUsbDevice.transferFailed);
+
+        instrument->stallNextRequest(REQ_SET_AWG_FREQUENCY);
+        failure = scriptFailure(QStringLiteral("veskAWG.setFrequency(4321)\nvesk.msleep(1)\n"
+                                               "assert vesk.findChild(None, 'connectLabel').text == 'USB Connected'\n"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), titleNotConnected, 5000);
         QCOMPARE(ui()->infoLabel->text(), QString("Connection lost"));
         QVERIFY(!window->libUsbDevice.connected);
