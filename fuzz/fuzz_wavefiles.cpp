@@ -32,7 +32,7 @@ void gather(const WaveText::Frame &frame)
                                                PersistenceGrid::Join::Impulses, PersistenceGrid::Join::Points};
     PersistenceGrid grid;
     grid.reset(1536, 160);
-    QVector<PersistenceGrid::Look> looks(int(frame.traces.size()) + 1);
+    QVector<PersistenceGrid::Look> looks(1);
     QVector<QPointF> previous;
     for (int t = 0; t < int(frame.traces.size()); ++t) {
         QVector<QPointF> points;
@@ -42,7 +42,7 @@ void gather(const WaveText::Frame &frame)
         grid.add(t + 1, join, points, t % 2 == 0);
         grid.addFill(t + 1, join, points, previous);
         previous = points;
-        looks[t + 1] = {qRgb(t, 255, 0), 1 + t % 3, PointMark::forPlot(880, t % 2), qPremultiply(qRgba(255, 0, t, 35))};
+        looks.append({qRgb(t, 255, 0), 1 + t % 3, PointMark::forPlot(880, t % 2), qPremultiply(qRgba(255, 0, t, 35))});
     }
     QImage image(110, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

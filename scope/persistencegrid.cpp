@@ -121,12 +121,14 @@ void PersistenceGrid::reset(double width, double height)
     m_columns = width > 0 ? std::min(maxColumns, int(std::floor(width * m_cellsPerKey)) + 1) : 0;
     m_rows = height > 0 ? int(std::floor(height)) + 1 : 0;
     m_cells.clear();
+    m_usedRows.clear();
     ++m_generation;
 }
 
 void PersistenceGrid::clear()
 {
     std::vector<quint16>().swap(m_cells);
+    std::vector<std::pair<int, int>>().swap(m_usedRows);
     ++m_generation;
 }
 
@@ -156,9 +158,7 @@ void PersistenceGrid::add(int id, Join join, const QVector<QPointF> &points, boo
 {
     if (points.isEmpty() || m_columns == 0 || m_rows == 0 || id < 1 || id > maxId)
         return;
-    if (m_cells.empty())
-        m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
-    ++m_generation;
+    allocate();
     bool joined = false; // whether the last point can be joined to the next
     QPointF last;
     for (const QPointF &p : points) {
@@ -193,8 +193,25 @@ void PersistenceGrid::add(int id, Join join, const QVector<QPointF> &points, boo
     }
 }
 
+void PersistenceGrid::allocate()
+{
+    if (m_cells.empty()) {
+        m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
+        m_usedRows.assign(std::size_t(m_columns), {m_rows, -1});
+    }
+    ++m_generation;
+}
+
+void PersistenceGrid::touch(int column, int lowRow, int highRow)
+{
+    std::pair<int, int> &used = m_usedRows[std::size_t(column)];
+    used.first = std::min(used.first, lowRow);
+    used.second = std::max(used.second, highRow);
+}
+
 void PersistenceGrid::pen(int id, int column, int row, bool marked)
 {
+    touch(column, row, row);
     quint16 &cell = m_cells[cellIndex(column, row)];
     if (marked)
         cell = quint16((cell & ~(penMask | markBit)) | id | markBit);
@@ -277,9 +294,7 @@ void PersistenceGrid::addFill(int id, Join join, const QVector<QPointF> &edge, c
 {
     if (edge.isEmpty() || otherEdge.isEmpty() || m_columns == 0 || m_rows == 0 || id < 1 || id > maxId)
         return;
-    if (m_cells.empty())
-        m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
-    ++m_generation;
+    allocate();
     const std::vector<double> one = columnValues(join, edge);
     const std::vector<double> other = columnValues(join, otherEdge);
     for (int column = 0; column < m_columns; ++column) {
@@ -292,6 +307,7 @@ void PersistenceGrid::addFill(int id, Join join, const QVector<QPointF> &edge, c
         if (low > high)
             continue;
         quint16 *cells = m_cells.data() + cellIndex(column, 0);
+        touch(column, nearestCell(low, m_rows), nearestCell(high, m_rows));
         for (int row = nearestCell(low, m_rows); row <= nearestCell(high, m_rows); ++row) {
             const int layers = std::min(maxLayers, (cells[row] >> layersShift) + 1);
             cells[row] = quint16((cells[row] & (penMask | markBit)) | (id << fillShift) | (layers << layersShift));
@@ -359,7 +375,8 @@ void PersistenceGrid::paint(QImage *image, const Mapping &mapping, const QVector
             if (x.missing(width, marginX))
                 continue;
             const quint16 *cells = m_cells.data() + cellIndex(column, 0);
-            for (int row = firstRow; row <= lastRow; ++row) {
+            const auto [usedLow, usedHigh] = m_usedRows[std::size_t(column)];
+            for (int row = std::max(firstRow, usedLow); row <= std::min(lastRow, usedHigh); ++row) {
                 const quint16 cell = cells[row];
                 if (!cell)
                     continue;

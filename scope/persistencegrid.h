@@ -15,7 +15,7 @@
 // Across, a cell is a fraction of a plot unit (a few per sample, fewer the
 // longer the frame); up, one plot unit, finer than a sample's step. Its size
 // follows from the extent alone, never from how long it gathers: two bytes a
-// cell, at most maxColumns x maxRows cells. Every view of the plot, the one
+// cell, at most maxColumns x maxRows cells, and the used rows of each column. Every view of the plot, the one
 // it gathered in as much as a zoomed, scrolled or resized one, is painted
 // from it alike: pens, marks and fills in pixels, as the graphs draw them.
 class PersistenceGrid
@@ -79,9 +79,11 @@ private:
         return std::size_t(column) * std::size_t(m_rows) + std::size_t(row);
     }
     bool cellOf(double key, double value, int *column, int *row) const;
+    void allocate();
     void point(int id, double key, double value, bool marked);
     void line(int id, double key0, double value0, double key1, double value1);
     void pen(int id, int column, int row, bool marked);
+    void touch(int column, int lowRow, int highRow);
     std::vector<double> columnValues(Join join, const QVector<QPointF> &points) const;
 
     double m_cellsPerKey = 1;
@@ -90,6 +92,8 @@ private:
     quint64 m_generation = 0;
     // Column after column, so that vertical runs (steep edges, impulses) are contiguous.
     std::vector<quint16> m_cells;
+    // The rows of each column that hold anything, so that painting passes over no empty run.
+    std::vector<std::pair<int, int>> m_usedRows;
 };
 
 #endif // PERSISTENCEGRID_H
