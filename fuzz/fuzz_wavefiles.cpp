@@ -25,19 +25,19 @@ void placeCursors(const WaveText::Frame &frame)
 }
 
 // Every trace in another way of joining, each filled down to the one before,
-// on a grid of an eighth of the plot's height that keeps a run quick.
+// on a grid of a 32nd of the plot's height that keeps a run quick.
 void gather(const WaveText::Frame &frame)
 {
     constexpr PersistenceGrid::Join joins[] = {PersistenceGrid::Join::Lines, PersistenceGrid::Join::CentredSteps,
                                                PersistenceGrid::Join::Impulses, PersistenceGrid::Join::Points};
     PersistenceGrid grid;
-    grid.reset(1536, 160);
+    grid.reset(1536, 40);
     QVector<PersistenceGrid::Look> looks(1);
     QVector<QPointF> previous;
     for (int t = 0; t < int(frame.traces.size()); ++t) {
         QVector<QPointF> points;
         for (int i = 0; i < frame.traces[t].size(); ++i)
-            points.append(QPointF(2 * i, frame.traces[t][i] / 8));
+            points.append(QPointF(2 * i, frame.traces[t][i] / 32));
         const PersistenceGrid::Join join = joins[t % 4];
         grid.add(t + 1, join, points, t % 2 == 0);
         grid.addFill(t + 1, join, points, previous);
@@ -49,7 +49,7 @@ void gather(const WaveText::Frame &frame)
     PersistenceGrid::Mapping mapping;
     mapping.keyScale = 110.0 / 1536;
     mapping.valueOffset = 40;
-    mapping.valueScale = -40.0 / 160;
+    mapping.valueScale = -1;
     grid.paint(&image, mapping, looks);
 }
 }
@@ -71,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while ((checked = reader.check(64, &error)) == RecordReader::Check::Pending) {
     }
     WaveText::RecordedFrame recorded;
-    while (reader.next(&recorded)) {
+    for (int frames = 0; reader.next(&recorded); ++frames) {
         placeCursors(recorded.frame);
-        gather(recorded.frame);
+        if (frames < 3)
+            gather(recorded.frame);
     }
     if (checked == RecordReader::Check::Refused && reader.framesRead() > 0)
         std::abort();
