@@ -89,26 +89,43 @@ Span cellSpan(double a, double b)
     return span;
 }
 
-void fillRect(QImage *image, int left, int top, int right, int bottom, QRgb colour)
+// The pixels of a 32-bit image, taken once: QImage::scanLine checks for a
+// shared copy on every call.
+struct Canvas
 {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, image->width() - 1);
-    bottom = std::min(bottom, image->height() - 1);
-    for (int y = top; y <= bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image->scanLine(y));
-        std::fill(line + left, line + std::max(left, right + 1), colour);
-    }
-}
+    uchar *bits;
+    qsizetype bytesPerLine;
+    int width, height;
 
-// A horizontal stroke of a point mark, `width` pixels thick.
-void stroke(QImage *image, double centreX, double y, double halfLength, int width, QRgb colour)
-{
-    const int left = pixel(std::floor(centreX - halfLength + 0.5));
-    const int right = std::max(left, pixel(std::floor(centreX + halfLength + 0.5)) - 1);
-    const int top = pixel(std::floor(y - width / 2.0 + 0.5));
-    fillRect(image, left, top, right, top + width - 1, colour);
-}
+    explicit Canvas(QImage *image)
+        : bits(image->bits())
+        , bytesPerLine(image->bytesPerLine())
+        , width(image->width())
+        , height(image->height())
+    {
+    }
+
+    void fillRect(int left, int top, int right, int bottom, QRgb colour) const
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width - 1);
+        bottom = std::min(bottom, height - 1);
+        for (int y = top; y <= bottom; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+            std::fill(line + left, line + std::max(left, right + 1), colour);
+        }
+    }
+
+    // A horizontal stroke of a point mark, `thickness` pixels thick.
+    void stroke(double centreX, double y, double halfLength, int thickness, QRgb colour) const
+    {
+        const int left = pixel(std::floor(centreX - halfLength + 0.5));
+        const int right = std::max(left, pixel(std::floor(centreX + halfLength + 0.5)) - 1);
+        const int top = pixel(std::floor(y - thickness / 2.0 + 0.5));
+        fillRect(left, top, right, top + thickness - 1, colour);
+    }
+};
 
 } // namespace
 
@@ -187,7 +204,10 @@ void PersistenceGrid::add(int id, Join join, const QVector<QPointF> &points, boo
         case Join::Points:
             break;
         }
-        point(id, key, value, marked);
+        // A line drawn through the point leaves only its mark to set.
+        const bool drawn = join == Join::Impulses || (joined && join != Join::Points);
+        if (marked || !drawn)
+            point(id, key, value, marked);
         joined = true;
         last = p;
     }
@@ -202,14 +222,14 @@ void PersistenceGrid::allocate()
     ++m_generation;
 }
 
-void PersistenceGrid::touch(int column, int lowRow, int highRow)
+inline void PersistenceGrid::touch(int column, int lowRow, int highRow)
 {
     std::pair<int, int> &used = m_usedRows[std::size_t(column)];
     used.first = std::min(used.first, lowRow);
     used.second = std::max(used.second, highRow);
 }
 
-void PersistenceGrid::pen(int id, int column, int row, bool marked)
+inline void PersistenceGrid::pen(int id, int column, int row, bool marked)
 {
     touch(column, row, row);
     quint16 &cell = m_cells[cellIndex(column, row)];
@@ -228,6 +248,13 @@ void PersistenceGrid::point(int id, double key, double value, bool marked)
 
 void PersistenceGrid::line(int id, double key0, double value0, double key1, double value1)
 {
+    const double columnEnd = m_columns - 0.5, rowEnd = m_rows - 0.5;
+    const double x0 = key0 * m_cellsPerKey, x1 = key1 * m_cellsPerKey;
+    if (x0 >= -0.5 && x0 <= columnEnd && x1 >= -0.5 && x1 <= columnEnd && value0 >= -0.5 && value0 <= rowEnd
+        && value1 >= -0.5 && value1 <= rowEnd) {
+        penLine(id, x0, value0, x1, value1); // within the grid: nothing to clip
+        return;
+    }
     // Halved, the difference of any two finite numbers is finite.
     const double k0 = key0 / 2, v0 = value0 / 2;
     const double dk = key1 / 2 - k0, dv = value1 / 2 - v0;
@@ -235,19 +262,25 @@ void PersistenceGrid::line(int id, double key0, double value0, double key1, doub
     if (!clip.narrow(Clip::Keys, k0, dk, -0.25 / m_cellsPerKey, (m_columns - 0.5) / m_cellsPerKey / 2)
         || !clip.narrow(Clip::Values, v0, dv, -0.25, (m_rows - 0.5) / 2))
         return;
-    const auto column = [this](double halfKey) { return std::clamp(2 * halfKey * m_cellsPerKey, -0.5, m_columns - 0.5); };
-    const auto row = [this](double halfValue) { return std::clamp(2 * halfValue, -0.5, m_rows - 0.5); };
-    const double x0 = column(clip.start(Clip::Keys, k0, dk)), x1 = column(clip.end(Clip::Keys, k0, dk));
-    const double y0 = row(clip.start(Clip::Values, v0, dv)), y1 = row(clip.end(Clip::Values, v0, dv));
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
-        return;
+    const auto column = [&](double halfKey) { return std::clamp(2 * halfKey * m_cellsPerKey, -0.5, columnEnd); };
+    const auto row = [&](double halfValue) { return std::clamp(2 * halfValue, -0.5, rowEnd); };
+    const double startX = column(clip.start(Clip::Keys, k0, dk)), endX = column(clip.end(Clip::Keys, k0, dk));
+    const double startY = row(clip.start(Clip::Values, v0, dv)), endY = row(clip.end(Clip::Values, v0, dv));
+    if (std::isfinite(startX) && std::isfinite(endX) && std::isfinite(startY) && std::isfinite(endY))
+        penLine(id, startX, startY, endX, endY);
+}
+
+void PersistenceGrid::penLine(int id, double x0, double y0, double x1, double y1)
+{
     // One cell per step along the longer side leaves no gap between cells.
     const int steps = std::max(std::abs(nearestCell(x1, m_columns) - nearestCell(x0, m_columns)),
                                std::abs(nearestCell(y1, m_rows) - nearestCell(y0, m_rows)));
-    for (int i = 0; i <= steps; ++i) {
-        const double t = steps ? double(i) / steps : 0;
-        pen(id, nearestCell(x0 + t * (x1 - x0), m_columns), nearestCell(y0 + t * (y1 - y0), m_rows), false);
-    }
+    const double stepX = steps ? (x1 - x0) / steps : 0;
+    const double stepY = steps ? (y1 - y0) / steps : 0;
+    // Shifted by half a cell, a coordinate within the grid truncates to its nearest cell.
+    double x = x0 + 0.5, y = y0 + 0.5;
+    for (int i = 0; i <= steps; ++i, x += stepX, y += stepY)
+        pen(id, std::min(int(std::max(x, 0.0)), m_columns - 1), std::min(int(std::max(y, 0.0)), m_rows - 1), false);
 }
 
 std::vector<double> PersistenceGrid::columnValues(Join join, const QVector<QPointF> &points) const
@@ -324,8 +357,9 @@ void PersistenceGrid::paint(QImage *image, const Mapping &mapping, const QVector
 {
     if (m_cells.empty() || image->isNull() || image->depth() != 32)
         return;
-    const int width = image->width();
-    const int height = image->height();
+    const Canvas canvas(image);
+    const int width = canvas.width;
+    const int height = canvas.height;
 
     // Fill colours by trace and layers: n layers of opacity a cover 1 - (1 - a)^n.
     std::vector<std::array<QRgb, maxLayers + 1>> fills(std::size_t(looks.size()));
@@ -367,43 +401,65 @@ void PersistenceGrid::paint(QImage *image, const Mapping &mapping, const QVector
                                                     mapping.keyOffset + mapping.keyScale * (key + halfCell));
     }
 
-    // Fills beneath, pens over them, marks on top.
+    // Fills beneath, pens over them, marks on top. Fills and pens are painted
+    // a run of equal cells of a column at a time, and a column that looks
+    // like the one before on the same pixels is not painted again.
     enum Pass { Fills, Pens, Marks };
     for (const Pass pass : {Fills, Pens, Marks}) {
+        const auto runKey = [pass](quint16 cell) { return pass == Fills ? cell >> fillShift : cell & penMask; };
+        const Span *lastSpan = nullptr;
+        const quint16 *lastCells = nullptr;
+        std::pair<int, int> lastRows;
         for (int column = 0; column < m_columns; ++column) {
             const Span &x = columnSpans[std::size_t(column)];
             if (x.missing(width, marginX))
                 continue;
             const quint16 *cells = m_cells.data() + cellIndex(column, 0);
-            const auto [usedLow, usedHigh] = m_usedRows[std::size_t(column)];
-            for (int row = std::max(firstRow, usedLow); row <= std::min(lastRow, usedHigh); ++row) {
+            const int low = std::max(firstRow, m_usedRows[std::size_t(column)].first);
+            const int high = std::min(lastRow, m_usedRows[std::size_t(column)].second);
+            if (pass != Marks && lastSpan && lastSpan->low == x.low && lastSpan->high == x.high
+                && lastRows == std::make_pair(low, high)
+                && std::equal(cells + std::max(low, 0), cells + std::max(low, high + 1), lastCells + std::max(low, 0)))
+                continue;
+            lastSpan = &x;
+            lastCells = cells;
+            lastRows = {low, high};
+            for (int row = low; row <= high; ++row) {
                 const quint16 cell = cells[row];
                 if (!cell)
                     continue;
-                const Span &y = rowSpans[std::size_t(row)];
-                if (y.missing(height, marginY))
-                    continue;
-                if (pass == Fills) {
-                    const int id = (cell >> fillShift) & penMask;
-                    const int layers = cell >> layersShift;
-                    if (layers && id < looks.size() && qAlpha(fills[std::size_t(id)][std::size_t(layers)]))
-                        fillRect(image, x.low, y.low, x.high, y.high, fills[std::size_t(id)][std::size_t(layers)]);
+                if (pass == Marks) {
+                    const int id = cell & penMask;
+                    if (!(cell & markBit) || id >= looks.size() || !qAlpha(looks.at(id).pen))
+                        continue;
+                    const Look &look = looks.at(id);
+                    const Span &y = rowSpans[std::size_t(row)];
+                    const int penWidth = std::clamp(look.penWidth, 1, widestPen);
+                    canvas.stroke(x.centre, y.centre - look.mark.unit / 2, look.mark.upperHalfLength, penWidth, look.pen);
+                    canvas.stroke(x.centre, y.centre + look.mark.unit / 2, look.mark.lowerHalfLength, penWidth, look.pen);
                     continue;
                 }
-                const int id = cell & penMask;
-                if (!id || id >= looks.size() || !qAlpha(looks.at(id).pen))
+                const int key = runKey(cell);
+                const int first = row;
+                while (row < high && runKey(cells[row + 1]) == key)
+                    ++row;
+                if (!key)
                     continue;
-                const Look &look = looks.at(id);
-                const QRgb colour = look.pen;
-                const int penWidth = std::clamp(look.penWidth, 1, widestPen);
-                if (pass == Pens) {
+                // Rows map to pixels in order, so a run's pixels lie between its ends'.
+                const Span &a = rowSpans[std::size_t(first)];
+                const Span &b = rowSpans[std::size_t(row)];
+                const int top = std::min(a.low, b.low);
+                const int bottom = std::max(a.high, b.high);
+                if (pass == Fills) {
+                    const int id = key & penMask;
+                    const QRgb colour = id < looks.size() ? fills[std::size_t(id)][std::size_t(key >> (layersShift - fillShift))] : 0;
+                    if (qAlpha(colour))
+                        canvas.fillRect(x.low, top, x.high, bottom, colour);
+                } else if (key < looks.size() && qAlpha(looks.at(key).pen)) {
+                    const int penWidth = std::clamp(looks.at(key).penWidth, 1, widestPen);
                     const int before = (penWidth - 1) / 2;
                     const int after = penWidth - 1 - before;
-                    fillRect(image, x.low - before, y.low - before, x.high + after, y.high + after, colour);
-                } else if (cell & markBit) {
-                    const PointMark &mark = look.mark;
-                    stroke(image, x.centre, y.centre - mark.unit / 2, mark.upperHalfLength, penWidth, colour);
-                    stroke(image, x.centre, y.centre + mark.unit / 2, mark.lowerHalfLength, penWidth, colour);
+                    canvas.fillRect(x.low - before, top - before, x.high + after, bottom + after, looks.at(key).pen);
                 }
             }
         }

@@ -82,6 +82,8 @@ private:
     void allocate();
     void point(int id, double key, double value, bool marked);
     void line(int id, double key0, double value0, double key1, double value1);
+    // The cells along a line between two points in cell coordinates within the grid.
+    void penLine(int id, double x0, double y0, double x1, double y1);
     void pen(int id, int column, int row, bool marked);
     void touch(int column, int lowRow, int highRow);
     std::vector<double> columnValues(Join join, const QVector<QPointF> &points) const;

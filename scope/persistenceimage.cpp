@@ -22,10 +22,10 @@ PersistenceGrid::Join joinOf(QCPGraph::LineStyle style)
 
 QVector<QPointF> pointsOf(const QCPGraph *graph)
 {
-    QVector<QPointF> points;
-    points.reserve(graph->dataCount());
+    QVector<QPointF> points(graph->dataCount());
+    QPointF *point = points.data();
     for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
-        points.append(QPointF(it->key, it->value));
+        *point++ = QPointF(it->key, it->value);
     return points;
 }
 
