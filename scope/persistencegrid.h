@@ -1,22 +1,36 @@
 #ifndef PERSISTENCEGRID_H
 #define PERSISTENCEGRID_H
 
-#include <qcustomplot.h>
+#include "pointmark.h"
 
+#include <QImage>
+#include <QPointF>
 #include <QVector>
 #include <vector>
 
-// The gathered picture of infinite persistence in plot coordinates: for each
-// cell of a grid over the traces' extent, which trace passed through it last.
-// Across, a cell is a fraction of a plot unit (a few cells per sample, fewer
-// the longer the frame); up, one plot unit, finer than a sample's step. Its
-// size follows from the extent alone, never from how long it gathers, and it
-// can be painted into any view of the plot: zoomed, scrolled or resized.
+// The gathered picture of infinite persistence in plot coordinates. Each
+// cell of a grid over the traces' extent keeps which trace's pen passed
+// through it last, whether a point of that trace lies in it (so it carries
+// a point mark), and which trace's fill covered it last and how many times.
+// Across, a cell is a fraction of a plot unit (a few per sample, fewer the
+// longer the frame); up, one plot unit, finer than a sample's step. Its size
+// follows from the extent alone, never from how long it gathers: two bytes a
+// cell, at most maxColumns x maxRows cells, and the used rows of each column. Every view of the plot, the one
+// it gathered in as much as a zoomed, scrolled or resized one, is painted
+// from it alike: pens, marks and fills in pixels, as the graphs draw them.
 class PersistenceGrid
 {
 public:
-    // Keys 0..width and values 0..height are kept; what lies outside is not.
-    // Empties the grid; memory is taken by the first trace added.
+    // How a trace's points are joined, as its graph draws them.
+    enum class Join { Lines, CentredSteps, Impulses, Points };
+
+    static constexpr int maxId = 31;
+    static constexpr int maxColumns = 8192;
+    static constexpr int maxRows = 2048;
+
+    // Keys 0..width and values 0..height are kept (as far as the largest
+    // grid reaches); what lies outside is not. Empties the grid; memory is
+    // taken by the first trace added.
     void reset(double width, double height);
     // Empties the grid and gives its memory back.
     void clear();
@@ -24,13 +38,21 @@ public:
 
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
-    // Id of the cell holding a point (0: nothing gathered there).
+    // Id of the trace whose pen passed last through the cell holding a point
+    // (0: none), and whether that cell carries a mark of it.
     int idAt(double key, double value) const;
+    bool markedAt(double key, double value) const;
+    // Counts every trace and fill added, so that a painted picture can tell it is stale.
+    quint64 generation() const { return m_generation; }
 
-    // Gathers a graph's points as its line style joins them: lines,
-    // steps centred on the points, impulses from value 0, or bare points.
-    // `id` (1..255) names the trace in paint's colour table.
-    void add(quint8 id, QCPGraph::LineStyle style, const QCPGraphDataContainer &data);
+    // Gathers a trace (`id` 1..maxId) as its graph joins the points: lines,
+    // steps centred on the points, impulses from value 0, or bare points; a
+    // point that is not a finite number breaks the trace. With `marked`,
+    // every point carries a mark.
+    void add(int id, Join join, const QVector<QPointF> &points, bool marked);
+    // Gathers the area between two traces, over the keys both reach, as the
+    // fill of trace `id`.
+    void addFill(int id, Join join, const QVector<QPointF> &edge, const QVector<QPointF> &otherEdge);
 
     // Linear map from plot coordinates to pixels of an image.
     struct Mapping
@@ -38,19 +60,42 @@ public:
         double keyOffset = 0, keyScale = 1;
         double valueOffset = 0, valueScale = -1;
     };
-    // Paints every gathered cell at least one pixel large, in
-    // colours[id] (premultiplied; a missing or transparent one is skipped).
-    void paint(QImage *image, const Mapping &mapping, const QVector<QRgb> &colours) const;
+    // How trace id is painted; colours premultiplied, a transparent one not painted.
+    struct Look
+    {
+        QRgb pen = 0;
+        int penWidth = 1; // pixels
+        PointMark mark;
+        QRgb fill = 0; // one layer of fill; layers build up as the graph's do frame after frame
+        bool operator==(const Look &other) const;
+    };
+    // Paints fills, then pens (each cell at least one pixel, widened to the
+    // pen's width), then the marks, into a 32-bit premultiplied image.
+    void paint(QImage *image, const Mapping &mapping, const QVector<Look> &looks) const;
 
 private:
-    void point(quint8 id, double key, double value);
-    void line(quint8 id, double key0, double value0, double key1, double value1);
+    std::size_t cellIndex(int column, int row) const
+    {
+        return std::size_t(column) * std::size_t(m_rows) + std::size_t(row);
+    }
+    bool cellOf(double key, double value, int *column, int *row) const;
+    void allocate();
+    void point(int id, double key, double value, bool marked);
+    void line(int id, double key0, double value0, double key1, double value1);
+    // The cells along a line between two points in cell coordinates within the grid.
+    void penLine(int id, double x0, double y0, double x1, double y1);
+    void pen(int id, int column, int row, bool marked);
+    void touch(int column, int lowRow, int highRow);
+    std::vector<double> columnValues(Join join, const QVector<QPointF> &points) const;
 
     double m_cellsPerKey = 1;
     int m_columns = 0;
     int m_rows = 0;
+    quint64 m_generation = 0;
     // Column after column, so that vertical runs (steep edges, impulses) are contiguous.
-    std::vector<quint8> m_cells;
+    std::vector<quint16> m_cells;
+    // The rows of each column that hold anything, so that painting passes over no empty run.
+    std::vector<std::pair<int, int>> m_usedRows;
 };
 
 #endif // PERSISTENCEGRID_H

@@ -2,6 +2,40 @@
 
 #include "scopegraph.h"
 
+#include <cmath>
+
+namespace {
+
+PersistenceGrid::Join joinOf(QCPGraph::LineStyle style)
+{
+    switch (style) {
+    case QCPGraph::lsLine:
+        return PersistenceGrid::Join::Lines;
+    case QCPGraph::lsStepCenter:
+        return PersistenceGrid::Join::CentredSteps;
+    case QCPGraph::lsImpulse:
+        return PersistenceGrid::Join::Impulses;
+    default:
+        return PersistenceGrid::Join::Points;
+    }
+}
+
+QVector<QPointF> pointsOf(const QCPGraph *graph)
+{
+    QVector<QPointF> points(graph->dataCount());
+    QPointF *point = points.data();
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+        *point++ = QPointF(it->key, it->value);
+    return points;
+}
+
+bool hasChannelFill(const QCPGraph *graph)
+{
+    return graph->channelFillGraph() && graph->brush().style() != Qt::NoBrush;
+}
+
+} // namespace
+
 PersistenceImage::PersistenceImage(QCustomPlot *plot, const QString &layer,
                                    const QVector<ScopeGraph *> &graphs)
     : QCPLayerable(plot, layer)
@@ -18,7 +52,8 @@ bool PersistenceImage::Meaning::operator==(const Meaning &other) const
 
 bool PersistenceImage::View::operator==(const View &other) const
 {
-    return x == other.x && y == other.y && rect == other.rect && pixelRatio == other.pixelRatio;
+    return x == other.x && y == other.y && rect == other.rect && pixelRatio == other.pixelRatio
+           && looks == other.looks && generation == other.generation;
 }
 
 PersistenceImage::View PersistenceImage::currentView() const
@@ -28,21 +63,43 @@ PersistenceImage::View PersistenceImage::currentView() const
     view.y = mParentPlot->yAxis->range();
     view.rect = mParentPlot->axisRect()->rect();
     view.pixelRatio = mParentPlot->bufferDevicePixelRatio();
+    view.generation = m_grid.generation();
+    // The traces' pens and fills as they are now, so a theme chosen since
+    // shows too; in device pixels, as the graphs draw them.
+    view.looks.resize(m_graphs.size() + 1);
+    for (int i = 0; i < m_graphs.size(); ++i) {
+        const ScopeGraph *graph = m_graphs.at(i);
+        if (!graph->realVisibility())
+            continue;
+        PersistenceGrid::Look &look = view.looks[i + 1];
+        const QPen pen = graph->pen();
+        if (pen.style() != Qt::NoPen) {
+            // A pen drawn frame after frame builds up to its full colour.
+            QColor colour = pen.color();
+            if (colour.alpha() > 0)
+                colour.setAlpha(255);
+            look.pen = colour.rgba();
+        }
+        look.penWidth = qMax(1, int(std::lround(pen.widthF() * view.pixelRatio)));
+        look.mark = PointMark::forPlot(view.rect.width(), graph->hasPlainPen()).scaled(view.pixelRatio);
+        if (hasChannelFill(graph))
+            look.fill = qPremultiply(graph->brush().color().rgba());
+    }
     return view;
 }
 
 void PersistenceImage::followView()
 {
-    const View view = currentView();
+    View view = currentView();
     if (view == m_view && !m_image.isNull())
         return;
-    m_view = view;
     const QSize size = view.rect.size() * view.pixelRatio;
     if (size.isEmpty()) {
         m_image = QImage();
         return;
     }
-    m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (m_image.size() != size)
+        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(view.pixelRatio);
     m_image.fill(Qt::transparent);
 
@@ -54,28 +111,8 @@ void PersistenceImage::followView()
     mapping.keyScale = (xAxis->coordToPixel(1) - xAxis->coordToPixel(0)) * view.pixelRatio;
     mapping.valueOffset = (yAxis->coordToPixel(0) - view.rect.top()) * view.pixelRatio;
     mapping.valueScale = (yAxis->coordToPixel(1) - yAxis->coordToPixel(0)) * view.pixelRatio;
-    // Colours as the traces' pens are now, so a theme chosen since shows too.
-    QVector<QRgb> colours(m_graphs.size() + 1, 0);
-    for (int i = 0; i < m_graphs.size(); ++i) {
-        if (m_graphs.at(i)->realVisibility())
-            colours[i + 1] = qPremultiply(m_graphs.at(i)->pen().color().rgba());
-    }
-    m_grid.paint(&m_image, mapping, colours);
-    // The current frame as its graphs draw it, over what was gathered.
-    if (m_gathering)
-        paintGraphs();
-}
-
-void PersistenceImage::paintGraphs()
-{
-    if (m_image.isNull())
-        return;
-    QCPPainter painter(&m_image);
-    painter.translate(-m_view.rect.topLeft());
-    for (ScopeGraph *graph : m_graphs) {
-        if (graph->realVisibility())
-            graph->drawInto(&painter);
-    }
+    m_grid.paint(&m_image, mapping, view.looks);
+    m_view = std::move(view);
 }
 
 void PersistenceImage::addFrame(const Meaning &meaning)
@@ -89,13 +126,15 @@ void PersistenceImage::addFrame(const Meaning &meaning)
     for (int i = 0; i < m_graphs.size(); ++i) {
         ScopeGraph *graph = m_graphs.at(i);
         graph->setDrawnElsewhere(true);
-        if (graph->realVisibility())
-            m_grid.add(quint8(i + 1), graph->lineStyle(), *graph->data());
+        if (!graph->realVisibility())
+            continue;
+        const PersistenceGrid::Join join = joinOf(graph->lineStyle());
+        const QVector<QPointF> points = pointsOf(graph);
+        // Under persistence drawing a line graph marks every point.
+        m_grid.add(i + 1, join, points, graph->lineStyle() == QCPGraph::lsLine);
+        if (hasChannelFill(graph))
+            m_grid.addFill(i + 1, join, points, pointsOf(graph->channelFillGraph()));
     }
-    if (m_image.isNull() || !(currentView() == m_view))
-        followView(); // paints the current frame too
-    else
-        paintGraphs();
 }
 
 void PersistenceImage::clear()

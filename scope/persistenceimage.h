@@ -8,12 +8,13 @@
 class ScopeGraph;
 
 // Infinite persistence of the oscilloscope plot: every frame of the traces
-// is gathered in plot coordinates (PersistenceGrid) and painted into one
-// image of the axis rectangle, which the plot shows in place of those
-// traces. A changed view (axis ranges or the rectangle's size) paints the
-// image again from what was gathered, the current frame on top, so nothing
-// gathered is lost to a zoom, a scroll or a resize. Memory and drawing cost
-// stay those of one image and one grid however long the run.
+// is gathered in plot coordinates (PersistenceGrid: pens, point marks and
+// fills) and the image of the axis rectangle that the plot shows in place of
+// those traces is always painted from it. A new frame, a changed view (axis
+// ranges or the rectangle's size) or changed pens paint it again, so a zoom,
+// a scroll or a resize shows what was gathered as it was shown, and a return
+// to a range gives back its picture. Memory and drawing cost stay those of
+// one image and one grid however long the run.
 class PersistenceImage : public QCPLayerable
 {
     Q_OBJECT
@@ -34,8 +35,8 @@ public:
 
     PersistenceImage(QCustomPlot *plot, const QString &layer, const QVector<ScopeGraph *> &graphs);
 
-    // Gathers the graphs' current data and paints it into the image; from
-    // now on they are seen through the image only.
+    // Gathers the graphs' current data; from now on they are seen through
+    // the image only.
     void addFrame(const Meaning &meaning);
     // Forgets what was gathered and lets the graphs draw themselves again.
     void clear();
@@ -51,18 +52,20 @@ protected:
     QRect clipRect() const override;
 
 private:
+    // Everything the painted image depends on.
     struct View
     {
         QCPRange x, y;
         QRect rect;
         double pixelRatio = 1;
+        QVector<PersistenceGrid::Look> looks;
+        quint64 generation = 0;
         bool operator==(const View &other) const;
     };
 
     View currentView() const;
-    // Paints the image again when the view changed since it was painted.
+    // Paints the image again when anything it shows changed since it was painted.
     void followView();
-    void paintGraphs();
 
     QVector<ScopeGraph *> m_graphs;
     PersistenceGrid m_grid;

@@ -1,13 +1,11 @@
 #include "scopegraph.h"
 
+#include "pointmark.h"
 #include "scopeplot.h"
 
 #include <cmath>
 
 namespace {
-
-// Mark size unit: a 220th of the axis rectangle's width.
-constexpr double markUnitsPerWidth = 220.0;
 
 bool drawable(const QPointF &point)
 {
@@ -27,20 +25,15 @@ bool ScopeGraph::persistenceDrawing() const
     return plot && plot->persistenceDrawing();
 }
 
+bool ScopeGraph::hasPlainPen() const
+{
+    return pen().style() == Qt::SolidLine && !antialiased();
+}
+
 void ScopeGraph::draw(QCPPainter *painter)
 {
     if (!m_drawnElsewhere)
         drawTrace(painter);
-}
-
-void ScopeGraph::drawInto(QCPPainter *painter)
-{
-    // As the plot's layer draws its children.
-    painter->save();
-    painter->setClipRect(clipRect());
-    applyDefaultAntialiasingHint(painter);
-    drawTrace(painter);
-    painter->restore();
 }
 
 void ScopeGraph::drawTrace(QCPPainter *painter)
@@ -77,10 +70,10 @@ void ScopeGraph::drawMarks(QCPPainter *painter) const
 {
     QVector<QLineF> marks;
     marks.reserve(2 * dataCount());
-    const double unit = qMax(1.0, mKeyAxis->axisRect()->width() / markUnitsPerWidth);
-    const bool plainPen = pen().style() == Qt::SolidLine && !antialiased();
-    const double upper = (plainPen ? 10 : 5) * unit / 2;
-    const double lower = 5 * unit / 2;
+    const PointMark mark = PointMark::forPlot(mKeyAxis->axisRect()->width(), hasPlainPen());
+    const double unit = mark.unit;
+    const double upper = mark.upperHalfLength;
+    const double lower = mark.lowerHalfLength;
     QCPGraphDataContainer::const_iterator begin, end;
     getVisibleDataBounds(begin, end, QCPDataRange(0, dataCount()));
     for (auto it = begin; it != end; ++it) {

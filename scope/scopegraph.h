@@ -14,10 +14,11 @@ class ScopeGraph : public QCPGraph
 public:
     ScopeGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
 
-    // While set, the plot's replot leaves this graph out: something else
-    // (the persistence image) paints it through drawInto.
+    // While set, the plot's replot leaves this graph out: the persistence
+    // image paints what it gathered of it.
     void setDrawnElsewhere(bool on) { m_drawnElsewhere = on; }
-    void drawInto(QCPPainter *painter);
+    // Solid and not antialiased: its point marks have a longer upper stroke.
+    bool hasPlainPen() const;
 
 protected:
     void draw(QCPPainter *painter) override;

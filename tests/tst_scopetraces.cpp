@@ -420,6 +420,7 @@ private slots:
         QList<QByteArray> frames{makeFrame(recipe)};
         deliver(w, frames.last());
         tick(w);
+        QVERIFY(stillDrawn(1200, plotY(100, 0)));
         const QSize imageSize = w.persistenceImage->image().size();
         QVERIFY(!imageSize.isEmpty());
         quint32 seed = 7;
@@ -557,6 +558,99 @@ private slots:
         plot->window()->resize(plot->window()->size() + QSize(120, 90));
         QTRY_VERIFY(plot->size() != before);
         allDrawn("a resize");
+    }
+
+    // The gathered picture is painted from what was gathered in every view,
+    // the one it was gathered in too: a band of shifted CH1 frames (pens and
+    // point marks) and logic rows filled in the dark theme look the same
+    // after a change of range and the return to the saved one, with frames
+    // still arriving or with none.
+    void gatheredPictureReturnsWithItsRange_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("stopped") << false;
+        QTest::newRow("running") << true;
+    }
+    void gatheredPictureReturnsWithItsRange()
+    {
+        QFETCH(bool, running);
+        storeBlocks(3);
+        VeskInterface w;
+        FrameRecipe recipe;
+        recipe.blocks = 3;
+        recipe.logic = true;
+        QVERIFY(showTracesOnly(w, recipe));
+        QCOMPARE(w.scopeOptions->theme, 0);
+        QVERIFY(w.logicGraphs[2]->brush().style() != Qt::NoBrush);
+        QCustomPlot *plot = w.ui->plotterWidget;
+        w.ui->checkBoxPersistence->setChecked(true);
+
+        // Eight frames, each shifted by a sample: a sine and slow logic edges.
+        QList<QByteArray> cycle;
+        for (int shift = 0; shift < 8; ++shift) {
+            recipe.ch1Sample = [shift](int i) { return int(std::lround(90 * std::sin(2 * M_PI * (i + shift) / 96))); };
+            recipe.logicByte = [shift](int i) { return ((i + shift) / 48) % 2 ? 0x0f : 0; };
+            cycle << makeFrame(recipe);
+        }
+        const auto feedCycle = [&] {
+            for (const QByteArray &frame : cycle) {
+                deliver(w, frame);
+                tick(w);
+            }
+            QCoreApplication::processEvents();
+        };
+        // Enough cycles for the fill's layers to build up fully.
+        for (int i = 0; i < 33; ++i)
+            feedCycle();
+        const auto grabbed = [&] {
+            if (running)
+                feedCycle();
+            else
+                plot->replot();
+            return plot->grab().toImage();
+        };
+        const QImage gathered = grabbed();
+
+        // The band: where the sine crosses zero, CH1's colour over many rows.
+        const QColor ch1 = w.ch1Graph->pen().color();
+        const QPoint crossing = PlotPointer(plot).pixelOf(96 * 2 - 4, plotY(0, 0)).toPoint();
+        int bandRows = 0;
+        for (int dy = -40; dy <= 40; ++dy)
+            bandRows += gathered.pixelColor(crossing + QPoint(0, dy)) == ch1;
+        QVERIFY2(bandRows >= 12, qPrintable(QString::number(bandRows)));
+        // A logic row filled between its high level and its base line.
+        const double high = valuesOf(w.logicGraphs[2]).at(10);
+        const double base = valuesOf(w.logicGraphs2[2]).at(10);
+        QVERIFY(high != base);
+        const QColor fill = gathered.pixelColor(PlotPointer(plot).pixelOf(2 * 20, (high + base) / 2).toPoint());
+        QVERIFY2(fill.red() > 150, qPrintable(fill.name()));
+
+        // Differing pixels that have no equal neighbour in the other picture.
+        const auto unlike = [](const QImage &a, const QImage &b) {
+            int count = 0;
+            for (int y = 1; y + 1 < a.height(); ++y) {
+                for (int x = 1; x + 1 < a.width(); ++x) {
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy) {
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = a.pixel(x, y) == b.pixel(x + dx, y + dy);
+                    }
+                    count += !near;
+                }
+            }
+            return count;
+        };
+        const QCPRange xRange = plot->xAxis->range();
+        const QCPRange yRange = plot->yAxis->range();
+        plot->xAxis->setRange(xRange.lower + 100, xRange.lower + 100 + xRange.size() * 0.8);
+        plot->yAxis->setRange(yRange.lower + 50, yRange.lower + 50 + yRange.size() * 1.25);
+        QVERIFY(unlike(grabbed(), gathered) > 1000);
+        plot->xAxis->setRange(xRange);
+        plot->yAxis->setRange(yRange);
+        const QImage returned = grabbed();
+        QCOMPARE(returned.size(), gathered.size());
+        QCOMPARE(unlike(returned, gathered), 0);
+        QCOMPARE(unlike(gathered, returned), 0);
     }
 
     void captureShowsReferencesMovedBySliders()

@@ -2,12 +2,15 @@
 #include "framehistory.h"
 #include "framemeasurement.h"
 #include "persistencegrid.h"
+#include "pointmark.h"
 #include "persistenceshade.h"
 #include "scopeframecheck.h"
 #include "tracebuilder.h"
 #include "tracereferences.h"
 
 #include <cmath>
+
+Q_DECLARE_METATYPE(PersistenceGrid::Join)
 
 namespace {
 
@@ -430,68 +433,158 @@ private slots:
 
     // Gathered persistence keeps each trace as its graph joins the points:
     // no gap along a steep edge, steps turning halfway, impulses from 0,
-    // a break at a missing value, nothing kept outside the extent.
+    // a break at a missing value, nothing kept outside the extent, and
+    // lines between far-apart finite values where they cross the extent.
+    // Every point carries its mark; the line between points does not.
     void persistenceGrid_data()
     {
         const double nan = std::nan("");
-        QTest::addColumn<int>("style");
+        using Join = PersistenceGrid::Join;
+        QTest::addColumn<Join>("join");
         QTest::addColumn<QVector<QPointF>>("points");
         QTest::addColumn<QVector<QPointF>>("filled");
         QTest::addColumn<QVector<QPointF>>("empty");
-        QTest::newRow("steep line") << int(QCPGraph::lsLine) << QVector<QPointF>{{100, 100}, {102, 900}}
+        QTest::newRow("steep line") << Join::Lines << QVector<QPointF>{{100, 100}, {102, 900}}
                                     << QVector<QPointF>{{100, 100}, {100.5, 300}, {101, 500}, {102, 900}}
                                     << QVector<QPointF>{{100, 900}, {102, 100}, {101, 901}};
-        QTest::newRow("centred steps") << int(QCPGraph::lsStepCenter) << QVector<QPointF>{{100, 100}, {102, 300}}
+        QTest::newRow("centred steps") << Join::CentredSteps << QVector<QPointF>{{100, 100}, {102, 300}}
                                        << QVector<QPointF>{{100.5, 100}, {101, 200}, {101.5, 300}}
                                        << QVector<QPointF>{{100, 300}, {102, 100}, {101, 350}};
-        QTest::newRow("impulse") << int(QCPGraph::lsImpulse) << QVector<QPointF>{{50, 400}}
+        QTest::newRow("impulse") << Join::Impulses << QVector<QPointF>{{50, 400}}
                                  << QVector<QPointF>{{50, 0}, {50, 200}, {50, 400}}
                                  << QVector<QPointF>{{50, 401}, {51, 200}};
-        QTest::newRow("bare points") << int(QCPGraph::lsNone) << QVector<QPointF>{{10, 10}, {20, 20}}
+        QTest::newRow("bare points") << Join::Points << QVector<QPointF>{{10, 10}, {20, 20}}
                                      << QVector<QPointF>{{10, 10}, {20, 20}} << QVector<QPointF>{{15, 15}};
         QTest::newRow("missing value breaks the line")
-            << int(QCPGraph::lsLine) << QVector<QPointF>{{10, 10}, {12, nan}, {14, 30}}
+            << Join::Lines << QVector<QPointF>{{10, 10}, {12, nan}, {14, 30}}
             << QVector<QPointF>{{10, 10}, {14, 30}} << QVector<QPointF>{{12, 20}, {11, 15}};
         QTest::newRow("clipped to the extent")
-            << int(QCPGraph::lsLine) << QVector<QPointF>{{-1e9, 5}, {10, 5}, {20, 1e9}}
+            << Join::Lines << QVector<QPointF>{{-1e9, 5}, {10, 5}, {20, 1e9}}
             << QVector<QPointF>{{0, 5}, {10, 5}, {10, 1280}} << QVector<QPointF>{{20, 1280}, {1536, 1280}};
+        QTest::newRow("adjacent values of +1e308 and -1e308")
+            << Join::Lines << QVector<QPointF>{{10, 1e308}, {12, -1e308}, {14, 1e308}}
+            << QVector<QPointF>{{11, 0}, {11, 640}, {11, 1280}, {13, 0}, {13, 1280}}
+            << QVector<QPointF>{{10, 640}, {12, 640}, {14, 640}};
+        QTest::newRow("keys of -1e308 and +1e308")
+            << Join::CentredSteps << QVector<QPointF>{{-1e308, 5}, {1e308, 7}}
+            << QVector<QPointF>{{0, 5}, {0, 6}, {0, 7}, {1536, 7}} << QVector<QPointF>{{768, 5}, {1536, 5}};
+        QTest::newRow("largest finite values everywhere")
+            << Join::Impulses << QVector<QPointF>{{1.7e308, -1.7e308}, {-1.7e308, 1.7e308}}
+            << QVector<QPointF>{} << QVector<QPointF>{{0, 0}, {1536, 0}, {768, 640}};
     }
     void persistenceGrid()
     {
-        QFETCH(int, style);
+        QFETCH(PersistenceGrid::Join, join);
         QFETCH(QVector<QPointF>, points);
         QFETCH(QVector<QPointF>, filled);
         QFETCH(QVector<QPointF>, empty);
         PersistenceGrid grid;
         grid.reset(1536, 1280);
         QVERIFY(grid.isEmpty());
-        QCPGraphDataContainer data;
-        for (const QPointF &point : points)
-            data.add(QCPGraphData(point.x(), point.y()));
-        grid.add(3, QCPGraph::LineStyle(style), data);
-        for (const QPointF &point : filled)
+        grid.add(3, join, points, true);
+        for (const QPointF &point : filled) {
             QVERIFY2(grid.idAt(point.x(), point.y()) == 3, qPrintable(QStringLiteral("%1, %2 not kept").arg(point.x()).arg(point.y())));
+            QCOMPARE(grid.markedAt(point.x(), point.y()), points.contains(point));
+        }
         for (const QPointF &point : empty)
             QVERIFY2(grid.idAt(point.x(), point.y()) == 0, qPrintable(QStringLiteral("%1, %2 kept").arg(point.x()).arg(point.y())));
 
         // Painted at any scale, every kept cell shows: here the whole extent
         // in 100 x 80 pixels, the later trace on top where two cross.
-        QCPGraphDataContainer across;
-        across.add(QCPGraphData(0, 640));
-        across.add(QCPGraphData(1536, 640));
-        grid.add(1, QCPGraph::lsLine, across);
+        grid.add(1, PersistenceGrid::Join::Lines, {{0, 640}, {1536, 640}}, false);
         QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         PersistenceGrid::Mapping mapping;
         mapping.keyScale = 100.0 / 1536;
         mapping.valueOffset = 80;
         mapping.valueScale = -80.0 / 1280;
-        grid.paint(&image, mapping, {0, qRgb(255, 0, 0), 0, qRgb(0, 0, 255)});
+        QVector<PersistenceGrid::Look> looks(4);
+        looks[1].pen = qRgb(255, 0, 0);
+        looks[3].pen = qRgb(0, 0, 255);
+        grid.paint(&image, mapping, looks);
         for (const QPointF &point : filled) {
             const QPoint pixel(qMin(99, int(point.x() * mapping.keyScale)), qMin(79, int(80 - point.y() / 16)));
             QCOMPARE(image.pixel(pixel), point.y() == 640 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
         }
         QCOMPARE(image.pixel(50, 40), qRgb(255, 0, 0));
+
+        // However far a view is zoomed in, painting stays within the image
+        // and takes no longer than its cells.
+        mapping.keyScale = 1e300;
+        mapping.valueScale = -1e300;
+        mapping.keyOffset = -1e303;
+        grid.paint(&image, mapping, looks);
+    }
+
+    // Painted in any view, the gathered picture is drawn in pixels as the
+    // graphs draw it: a pen as wide as the graph's, a mark of the same
+    // pixel size at every point however far the view is zoomed, and a fill
+    // that builds up layer after layer beneath the pens.
+    void persistenceGridLooks()
+    {
+        PersistenceGrid grid;
+        grid.reset(1000, 1000);
+        grid.add(1, PersistenceGrid::Join::Lines, {{100, 500}, {300, 500}}, true);
+        const QVector<QPointF> high{{500, 600}, {600, 600}, {700, 600}};
+        const QVector<QPointF> base{{500, 400}, {600, 400}, {700, 400}};
+        grid.add(2, PersistenceGrid::Join::CentredSteps, high, false);
+        grid.addFill(2, PersistenceGrid::Join::CentredSteps, high, base);
+
+        QVector<PersistenceGrid::Look> looks(3);
+        looks[1].pen = qRgb(0, 255, 0);
+        looks[1].penWidth = 3;
+        looks[1].mark = PointMark::forPlot(880, false);
+        QCOMPARE(looks[1].mark.unit, 4.0);
+        QCOMPARE(looks[1].mark.upperHalfLength, 10.0);
+        looks[2].pen = qRgb(255, 0, 0);
+        looks[2].fill = qPremultiply(qRgba(255, 0, 0, 35));
+        const auto painted = [&](double pixelsPerUnit, double left, double bottom) {
+            QImage image(500, 400, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            PersistenceGrid::Mapping mapping;
+            // Whole plot units fall on pixel centres.
+            mapping.keyScale = pixelsPerUnit;
+            mapping.keyOffset = 0.5 - left * pixelsPerUnit;
+            mapping.valueScale = -pixelsPerUnit;
+            mapping.valueOffset = 399.5 + bottom * pixelsPerUnit;
+            grid.paint(&image, mapping, looks);
+            return image;
+        };
+        // Rows of a colour in one column of an image.
+        const auto rowsOf = [](const QImage &image, int x, QRgb colour) {
+            QVector<int> rows;
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixel(x, y) == colour)
+                    rows << y;
+            }
+            return rows;
+        };
+        // Columns of a colour in one row, left of the next point's mark.
+        const auto columnsOf = [](const QImage &image, int y, QRgb colour) {
+            int count = 0;
+            for (int x = 0; x < 100; ++x)
+                count += image.pixel(x, y) == colour;
+            return count;
+        };
+        for (const double scale : {0.5, 1.0}) {
+            const QImage image = painted(scale, 100 - 50 / scale, 500 - 200 / scale);
+            // The point at (100, 500) is at pixel (50, 199): its line three
+            // pixels thick to the right, two strokes of twenty pixels two
+            // pixels above and below, three pixels thick.
+            QCOMPARE(rowsOf(image, 80, qRgb(0, 255, 0)), QVector<int>({198, 199, 200}));
+            QCOMPARE(rowsOf(image, 45, qRgb(0, 255, 0)), QVector<int>({196, 197, 198, 200, 201, 202}));
+            QVERIFY(qAbs(columnsOf(image, 196, qRgb(0, 255, 0)) - 20) <= 1);
+        }
+
+        // One layer of fill between the step and its base, the pen above it.
+        const QImage once = painted(1, 450, 300);
+        const QRgb layer = once.pixel(100, 200);
+        QCOMPARE(qAlpha(layer), 35);
+        QCOMPARE(once.pixel(100, 99), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(once.pixel(100, 350)), 0);
+        for (int frame = 0; frame < 40; ++frame)
+            grid.addFill(2, PersistenceGrid::Join::CentredSteps, high, base);
+        QVERIFY(qAlpha(painted(1, 450, 300).pixel(100, 200)) >= 250);
     }
 
     void references()
