@@ -67,6 +67,23 @@ bool showTracesOnly(VeskInterface &w, const FrameRecipe &recipe)
     return shown;
 }
 
+// Whether a shot shows a trace near plot point (x, y): a pixel within two
+// of it that stands out from the background at (x + backgroundDx, y).
+bool drawnNear(const QImage &shot, QCustomPlot *plot, double x, double y, double backgroundDx)
+{
+    const PlotPointer pointer(plot);
+    const QPoint centre = pointer.pixelOf(x, y).toPoint();
+    const QColor background = shot.pixelColor(pointer.pixelOf(x + backgroundDx, y).toPoint());
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor seen = shot.pixelColor(centre + QPoint(dx, dy));
+            if (qAbs(seen.green() - background.green()) + qAbs(seen.red() - background.red()) > 80)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestScopeTraces : public QObject
@@ -403,17 +420,7 @@ private slots:
         QCustomPlot *plot = w.ui->plotterWidget;
         w.ui->checkBoxPersistence->setChecked(true);
         const auto stillDrawn = [&](double x, double y) {
-            const QImage shot = plot->toPixmap().toImage();
-            const QPoint centre = PlotPointer(plot).pixelOf(x, y).toPoint();
-            const QColor background = shot.pixelColor(PlotPointer(plot).pixelOf(x - 200, y).toPoint());
-            for (int dx = -2; dx <= 2; ++dx) {
-                for (int dy = -2; dy <= 2; ++dy) {
-                    const QColor seen = shot.pixelColor(centre + QPoint(dx, dy));
-                    if (qAbs(seen.green() - background.green()) + qAbs(seen.red() - background.red()) > 80)
-                        return true;
-                }
-            }
-            return false;
+            return drawnNear(plot->toPixmap().toImage(), plot, x, y, -200);
         };
         recipe.ch1Sample = [](int i) { return i == 600 ? 100 : 0; };
         recipe.logicByte = [](int) { return 0; };
@@ -764,19 +771,7 @@ private slots:
             tick(w);
         }
         QTRY_VERIFY(!w.replotPacer.pending());
-        const auto spikeDrawn = [&](const QImage &shot) {
-            const PlotPointer pointer(plot);
-            const QPoint centre = pointer.pixelOf(spikeX, spikeY).toPoint();
-            const QColor background = shot.pixelColor(pointer.pixelOf(spikeX + 140, spikeY).toPoint());
-            for (int dx = -2; dx <= 2; ++dx) {
-                for (int dy = -2; dy <= 2; ++dy) {
-                    const QColor seen = shot.pixelColor(centre + QPoint(dx, dy));
-                    if (qAbs(seen.green() - background.green()) + qAbs(seen.red() - background.red()) > 80)
-                        return true;
-                }
-            }
-            return false;
-        };
+        const auto spikeDrawn = [&](const QImage &shot) { return drawnNear(shot, plot, spikeX, spikeY, 140); };
         const QImage before = plot->grab().toImage();
         QVERIFY(spikeDrawn(before));
 
