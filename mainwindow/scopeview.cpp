@@ -94,7 +94,7 @@ void VeskInterface::xAxisChanged(const QCPRange &range)
 {
     QCustomPlot *plot = ui->plotterWidget;
     const QCPRange clamped = clampedRange(plot->xAxis, range, plotXRange, plotXMinSpan);
-    hCursorPlaceHandles(ui->comboBoxScopeCursorsChannel->currentIndex() == 1 ? 1 : 0);
+    hCursorPlaceHandles(hCursorChannel);
     if (ui->checkBoxCHDTrace->isChecked())
         logicLabelsRefresh();
     vCursorRefresh();
