@@ -49,6 +49,8 @@ void VeskInterface::on_checkBoxFFTTrace_clicked()
     fftControlsPlotSet();
     if (ui->checkBoxFFTTrace->isChecked())
         scopeViewSpectrum();
+    else
+        scopeViewSpectrumEnd();
     requestReplot();
 }
 

@@ -129,8 +129,13 @@ void VeskInterface::setupGrid(QCustomPlot *plot)
     connect(plot->yAxis, rangeChanged, plot->yAxis2, qOverload<const QCPRange &>(&QCPAxis::setRange));
     connect(plot->xAxis, rangeChanged, this, &VeskInterface::xAxisChanged);
     connect(plot->yAxis, rangeChanged, this, &VeskInterface::yAxisChanged);
+    // A view moved after the spectrum moved it is the user's: it stays when
+    // the spectrum goes off.
     for (QCPAxis *axis : {plot->xAxis, plot->yAxis})
-        connect(axis, rangeChanged, this, [this] { plotViewChanged = true; });
+        connect(axis, rangeChanged, this, [this] {
+            plotViewChanged = true;
+            viewBeforeSpectrum.reset();
+        });
     plot->setInteractions(QCP::iRangeZoom);
     plot->axisRect()->setRangeZoomFactor(0.8);
     // Wide pens dominate the replot; fast polylines keep a full frame within the tick.

@@ -56,11 +56,24 @@ void VeskInterface::scopeViewSpectrum()
     // The spectrum stands on value 0 at the first keys, below the traces'
     // starting view: switched on, it is shown, the view's spans kept.
     QCustomPlot *plot = ui->plotterWidget;
-    const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
-    if (x.lower >= Spectrum::transformSize)
-        plot->xAxis->setRange(0, x.size());
-    if (y.lower > 0)
-        plot->yAxis->setRange(0, y.size());
+    const PlotView before{plot->xAxis->range(), plot->yAxis->range()};
+    if (before.x.lower >= Spectrum::transformSize)
+        plot->xAxis->setRange(0, before.x.size());
+    if (before.y.lower > 0)
+        plot->yAxis->setRange(0, before.y.size());
+    // Kept after the moves above: a move of the view from here on forgets it.
+    viewBeforeSpectrum.reset();
+    if (plot->xAxis->range() != before.x || plot->yAxis->range() != before.y)
+        viewBeforeSpectrum = before;
+}
+
+void VeskInterface::scopeViewSpectrumEnd()
+{
+    if (!viewBeforeSpectrum)
+        return;
+    const PlotView view = *viewBeforeSpectrum;
+    ui->plotterWidget->xAxis->setRange(view.x);
+    ui->plotterWidget->yAxis->setRange(view.y);
 }
 
 namespace {

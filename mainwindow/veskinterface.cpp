@@ -146,6 +146,10 @@ VeskInterface::VeskInterface(QWidget *parent)
 
     deviceSettingsLoad();
     deviceSettingsExec();
+    // The stored setup ticks the spectrum's box without a click: the
+    // spectrum comes into view as a click would bring it.
+    if (ui->checkBoxFFTTrace->isChecked())
+        scopeViewSpectrum();
 
     connect(&libUsbDevice.serialPort, &SerialPortConnection::connectionStatus, this,
             [this](const QString &text) { setInfoText(text); });

@@ -33,6 +33,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class About;
 class GlobalOptions;
@@ -932,6 +933,17 @@ private:
     void setVerticalScrollBar(int lower, int upper);
     // Brings a view scrolled away from the spectrum's corner back to it.
     void scopeViewSpectrum();
+    // Gives back the view the spectrum moved away from, unless the user
+    // moved the view since.
+    void scopeViewSpectrumEnd();
+    struct PlotView
+    {
+        QCPRange x;
+        QCPRange y;
+    };
+    // The view before the spectrum moved it; any later move of the view
+    // forgets it.
+    std::optional<PlotView> viewBeforeSpectrum;
     void scopeDataShow();
     void displayThemeChanged(int theme);
     void logicLabelPositionSet(int position);

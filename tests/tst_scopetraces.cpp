@@ -847,6 +847,76 @@ private slots:
         QCOMPARE(w.fftCh2Graph->dataCount(), 0);
     }
 
+    // The spectrum lies below the traces' starting view. Switched on, by its
+    // box or by the stored setup, it comes into view; switched off, the view
+    // it moved away from comes back, unless the user moved the view since:
+    // then the view is theirs and stays.
+    void spectrumAndTheView_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("steps");   // b: a click on the box, s: a scroll by hand, z: a zoom
+        QTest::addColumn<bool>("tracesShown");
+        QTest::addColumn<bool>("spectrumShown");
+        QTest::addColumn<double>("lower");    // of the vertical range
+        QTest::addColumn<bool>("startingKeys");
+        QTest::newRow("on") << false << "b" << false << true << 0.0 << true;
+        QTest::newRow("on, off") << false << "bb" << true << false << 384.0 << true;
+        QTest::newRow("on, off, on") << false << "bbb" << false << true << 0.0 << true;
+        QTest::newRow("on, scrolled, off") << false << "bsb" << false << false << 100.0 << true;
+        QTest::newRow("on, zoomed, off") << false << "bzb" << false << false << 0.0 << false;
+        QTest::newRow("stored on") << true << "" << false << true << 0.0 << true;
+        QTest::newRow("stored on, off") << true << "b" << true << false << 384.0 << true;
+    }
+
+    void spectrumAndTheView()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, steps);
+        QFETCH(bool, tracesShown);
+        QFETCH(bool, spectrumShown);
+        QFETCH(double, lower);
+        QFETCH(bool, startingKeys);
+        QSettings().setValue("FFT/Trace", stored);
+        VeskInterface w;
+        QCustomPlot *plot = w.ui->plotterWidget;
+        const QCPRange startingX = plot->xAxis->range();
+        FrameRecipe recipe;
+        recipe.ch1Sample = [](int) { return 10; };
+        configure(w, recipe);
+        w.ui->checkBoxFFTCH1->setChecked(true);
+        const QByteArray bytes = makeFrame(recipe);
+        deliver(w, bytes);
+        tick(w);
+        for (const QChar step : steps) {
+            if (step == 'b') {
+                w.ui->checkBoxFFTTrace->click();
+            } else if (step == 's') {
+                QScrollBar *bar = w.ui->verticalScrollBar;
+                bar->setValue(bar->value() - 100);
+            } else {
+                const QPointF centre = plot->axisRect()->rect().center();
+                QWheelEvent wheel(centre, plot->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(plot, &wheel);
+                QVERIFY(plot->xAxis->range() != startingX);
+            }
+            tick(w);
+        }
+        // Whether a graph has a point inside the view.
+        const auto inView = [plot](const QCPGraph *graph) {
+            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
+                if (plot->xAxis->range().contains(it->key) && plot->yAxis->range().contains(it->value))
+                    return true;
+            }
+            return false;
+        };
+        QCOMPARE(inView(w.ch1Graph), tracesShown);
+        QCOMPARE(inView(w.fftCh1Graph), spectrumShown);
+        QCOMPARE(plot->yAxis->range().lower, lower);
+        QCOMPARE(plot->yAxis->range().size(), 512.0);
+        QCOMPARE(plot->xAxis->range() == startingX, startingKeys);
+    }
+
     // Only the first 256 samples are transformed: a window over the whole
     // frame would leave their end untapered and smear a clean tone.
     void spectrumWindowFitsTheTransformedSamples()
