@@ -11,11 +11,6 @@ void VeskInterface::on_intensitySlider_valueChanged(int value)
     requestReplot();
 }
 
-void VeskInterface::on_decaySlider_valueChanged(int)
-{
-    requestReplot();
-}
-
 void VeskInterface::on_checkBoxVectors_clicked()
 {
     setupScatterStyles(ui->checkBoxVectors->isChecked());

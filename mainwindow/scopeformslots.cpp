@@ -44,6 +44,16 @@ void VeskInterface::on_elasticMode_clicked()
 
 // The spectrum and reference controls redraw the frame shown at once: a
 // stopped scope brings no next frame to show them.
+void VeskInterface::setupRedrawControls()
+{
+    // These change nothing but what the next redraw shows.
+    for (QAbstractButton *box : {ui->checkBoxFFTCH1, ui->checkBoxFFTCH2, ui->refCH1, ui->refCH2, ui->refLogic})
+        connect(box, &QAbstractButton::clicked, this, &VeskInterface::requestReplot);
+    for (QAbstractSlider *slider :
+         {ui->decaySlider, ui->ch1CaptureSlider, ui->ch2CaptureSlider, ui->chdCaptureSlider})
+        connect(slider, &QAbstractSlider::valueChanged, this, &VeskInterface::requestReplot);
+}
+
 void VeskInterface::on_checkBoxFFTTrace_clicked()
 {
     fftControlsPlotSet();
@@ -63,16 +73,6 @@ void VeskInterface::on_checkBoxIQFFT_clicked()
 void VeskInterface::on_checkBoxLogY_clicked()
 {
     fftControlsPlotSet();
-    requestReplot();
-}
-
-void VeskInterface::on_checkBoxFFTCH1_clicked()
-{
-    requestReplot();
-}
-
-void VeskInterface::on_checkBoxFFTCH2_clicked()
-{
     requestReplot();
 }
 
@@ -108,36 +108,6 @@ void VeskInterface::on_captureButton_clicked()
 {
     // Taken from the frame shown, by the redraw.
     captureRequest = true;
-    requestReplot();
-}
-
-void VeskInterface::on_refCH1_clicked()
-{
-    requestReplot();
-}
-
-void VeskInterface::on_refCH2_clicked()
-{
-    requestReplot();
-}
-
-void VeskInterface::on_refLogic_clicked()
-{
-    requestReplot();
-}
-
-void VeskInterface::on_ch1CaptureSlider_valueChanged(int)
-{
-    requestReplot();
-}
-
-void VeskInterface::on_ch2CaptureSlider_valueChanged(int)
-{
-    requestReplot();
-}
-
-void VeskInterface::on_chdCaptureSlider_valueChanged(int)
-{
     requestReplot();
 }
 

@@ -61,6 +61,7 @@ VeskInterface::VeskInterface(QWidget *parent)
     globalOptions->scaleY = logicalDpiY() / 96.0f;
 
     ui->setupUi(this);
+    setupRedrawControls();
 
     frameSkipFlag = false;
     lastFrameValue = 0;

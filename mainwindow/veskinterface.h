@@ -199,19 +199,11 @@ private slots:
     void on_checkBoxFFTTrace_clicked();
     void on_checkBoxIQFFT_clicked();
     void on_checkBoxLogY_clicked();
-    void on_checkBoxFFTCH1_clicked();
-    void on_checkBoxFFTCH2_clicked();
     void on_radioButtonRect_clicked();
     void on_radioButtonHamming_clicked();
     void on_radioButtonHann_clicked();
     void on_radioButtonBlackman_clicked();
     void on_captureButton_clicked();
-    void on_refCH1_clicked();
-    void on_refCH2_clicked();
-    void on_refLogic_clicked();
-    void on_ch1CaptureSlider_valueChanged(int value);
-    void on_ch2CaptureSlider_valueChanged(int value);
-    void on_chdCaptureSlider_valueChanged(int value);
     void on_comboBoxTrigSource_currentIndexChanged(int index);
     void on_radioButtonRisingEdge_clicked();
     void on_radioButtonFallingEdge_clicked();
@@ -233,7 +225,6 @@ private slots:
     void on_comboBoxScopeCursorsHorizontalType_currentIndexChanged(int index);
     // Options page
     void on_intensitySlider_valueChanged(int value);
-    void on_decaySlider_valueChanged(int value);
     void on_checkBoxVectors_clicked();
     void on_checkBoxPersistence_clicked();
     void on_loadWave_clicked();
@@ -929,6 +920,8 @@ private:
     void scopeInitDatacache();
     void setupValues();
     void setupGrid(QCustomPlot *plot);
+    // Connects the controls that change nothing but what the redraw shows.
+    void setupRedrawControls();
     void setHorizontalScrollBar(int lower, int upper);
     void setVerticalScrollBar(int lower, int upper);
     // Brings a view scrolled away from the spectrum's corner back to it.
