@@ -8,10 +8,10 @@
 #include "veskinterface.h"
 #include "freefilename.h"
 #include "filepermissionsenforced.h"
+#include "randombytes.h"
 #include "recordframes.h"
 #include "wavetext.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace ScopeFrameFeeder;
@@ -514,10 +514,7 @@ private slots:
                       third = WaveText::recordBlock(6, c);
         QString brokenSeparator = first + second + third;
         brokenSeparator.replace(first.size() + second.size() - 5, 0, " ");
-        QByteArray random(4096, 0);
-        QRandomGenerator generator(27);
-        for (char &byte : random)
-            byte = char(generator.bounded(256));
+        const QByteArray random = randomBytes(4096, 27);
         const QString noNumber = "no trace holds a readable number";
 
         QTest::addColumn<QByteArray>("text");

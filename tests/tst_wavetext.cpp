@@ -1,10 +1,10 @@
 #include "testmain.h"
 
+#include "randombytes.h"
 #include "recordframes.h"
 #include "wavetext.h"
 
 #include <QBuffer>
-#include <QRandomGenerator>
 
 namespace
 {
@@ -96,10 +96,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("refused");
-        QByteArray random(4096, 0);
-        QRandomGenerator generator(27);
-        for (char &byte : random)
-            byte = char(generator.bounded(256));
+        const QByteArray random = randomBytes(4096, 27);
         QTest::newRow("empty") << "" << true;
         QTest::newRow("random bytes") << QString::fromUtf8(random) << true;
         QTest::newRow("labels only") << WaveText::waveFile(WaveText::Frame()) << true;
