@@ -171,6 +171,8 @@ void VeskInterface::on_loadWave_clicked()
         return;
     }
     WaveText::Frame frame;
+    QString kind = QStringLiteral("Wave file ");
+    QString error;
     int sampling = 0;
     if (WaveText::recordSampling(file.peek(WaveText::samplingLineBytes), &sampling) >= 0) {
         // A recording shows its first frame; its time/div line is no trace.
@@ -182,23 +184,26 @@ void VeskInterface::on_loadWave_clicked()
             return;
         }
         frame = first.frame;
+        kind = QStringLiteral("Record file ");
+        // Shown, it would be a blank plot, as if loaded.
+        if (!first.readable)
+            error = QStringLiteral("frame 1: ") + WaveText::noNumberReason();
     } else {
         QString text;
         if (!waveReadText(file, &text))
             return;
         int missing = 0;
-        QString error;
         frame = WaveText::parseWaveFile(text, &missing, &error);
-        if (!error.isEmpty()) {
-            logToFile(QStringLiteral("Wave file ") + name + QStringLiteral(" not loaded: ") + error, 2);
-            ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + error);
-            return;
-        }
-        if (missing > 0)
+        if (error.isEmpty() && missing > 0)
             logToFile(QStringLiteral("Wave file ") + name + QStringLiteral(": %1 of %2 traces missing, left empty")
                                                                 .arg(missing)
                                                                 .arg(WaveText::traceCount),
                       2);
+    }
+    if (!error.isEmpty()) {
+        logToFile(kind + name + QStringLiteral(" not loaded: ") + error, 2);
+        ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + error);
+        return;
     }
     waveSetData(frame);
     waveLoaded = true;

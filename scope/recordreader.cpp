@@ -70,7 +70,7 @@ bool RecordReader::next(WaveText::RecordedFrame *frame)
         return false;
     }
     const QString text = QString::fromUtf8(block.constData() + traces, block.size() - traces);
-    if (!WaveText::parseRecordTraces(text, blockNumber, &frame->frame, &failure))
+    if (!WaveText::parseRecordTraces(text, blockNumber, &frame->frame, &frame->readable, &failure))
         return false;
     ++frames;
     return true;

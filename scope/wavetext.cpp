@@ -143,7 +143,7 @@ Frame parseWaveFile(const QString &text, int *missing, QString *error)
     }
     // Random bytes or an empty file would show as a blank plot, as if loaded.
     if (!readable) {
-        *error = QStringLiteral("no trace holds a readable number");
+        *error = noNumberReason();
         return Frame();
     }
     if (missing)
@@ -170,16 +170,21 @@ int recordSampling(const QByteArray &block, int *sampling)
     }
 }
 
-bool parseRecordTraces(const QString &text, int blockNumber, Frame *frame, QString *error)
+QString noNumberReason()
+{
+    return QStringLiteral("no trace holds a readable number");
+}
+
+bool parseRecordTraces(const QString &text, int blockNumber, Frame *frame, bool *readable, QString *error)
 {
     const QVector<Span> found = parts(text, {0, int(text.size())});
     if (found.size() != traceCount) {
         *error = QStringLiteral("frame %1 has %2 traces instead of %3").arg(blockNumber).arg(found.size()).arg(traceCount);
         return false;
     }
-    bool readable = false;   // a recorded frame may hold empty traces only
+    *readable = false;
     for (int trace = 0; trace < traceCount; ++trace) {
-        if (!traceValues(text, found.at(trace), &frame->traces[size_t(trace)], &readable)) {
+        if (!traceValues(text, found.at(trace), &frame->traces[size_t(trace)], readable)) {
             *error = QStringLiteral("frame %1: ").arg(blockNumber) + notFiniteReason(trace);
             return false;
         }

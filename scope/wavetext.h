@@ -22,6 +22,9 @@ struct RecordedFrame
 {
     int sampling = 0;
     Frame frame;
+    // Whether a trace held a readable number: playback takes a frame of
+    // empty traces, a load does not.
+    bool readable = false;
 };
 
 // One line per trace, "<*>" after each but the last.
@@ -49,9 +52,13 @@ constexpr int samplingLineBytes = 64;
 int recordSampling(const QByteArray &block, int *sampling);
 
 // The ten traces of record block `blockNumber`, from the text after its
-// time/div index. False, with `error` saying why and which block, when a
-// trace is missing or holds a value that is not finite.
-bool parseRecordTraces(const QString &text, int blockNumber, Frame *frame, QString *error);
+// time/div index, and whether any of them held a readable number. False,
+// with `error` saying why and which block, when a trace is missing or holds
+// a value that is not finite.
+bool parseRecordTraces(const QString &text, int blockNumber, Frame *frame, bool *readable, QString *error);
+
+// Why a text whose traces hold no readable number is no wave.
+QString noNumberReason();
 }
 
 #endif // WAVETEXT_H

@@ -537,6 +537,12 @@ private slots:
                                        << a.traces[0] << QList<QVector<double>>{a.traces[0], b.traces[0]}
                                        << "Playback stopped: frame 3 has no separator"
                                        << ": frame 3 has no separator, played the 2 frames before it";
+        QTest::newRow("record, no number in frame 1") << (WaveText::recordBlock(2, WaveText::Frame()) + first
+                                                          + second.left(second.size() / 2)).toUtf8()
+                                                      << "frame 1: " + noNumber << before
+                                                      << QList<QVector<double>>{{}, a.traces[0]}
+                                                      << "Playback stopped: frame 3 has no separator"
+                                                      << ": frame 3 has no separator, played the 2 frames before it";
         QTest::newRow("broken separator") << brokenSeparator.toUtf8() << QString() << a.traces[0]
                                           << QList<QVector<double>>{a.traces[0]}
                                           << "Playback stopped: frame 2 has 20 traces instead of 10"
@@ -571,7 +577,8 @@ private slots:
         LogCapture log;
         w.ui->loadWave->click();
         QCOMPARE(w.ui->notifLabel->text(), refusal.isEmpty() ? QString() : "File damaged.vsp not loaded: " + refusal);
-        QCOMPARE(log.count("Wave file " + path + " not loaded: " + refusal), refusal.isEmpty() ? 0 : 1);
+        const QString refusalLog = path + " not loaded: " + refusal;
+        QCOMPARE(log.count("Wave file " + refusalLog) + log.count("Record file " + refusalLog), refusal.isEmpty() ? 0 : 1);
         QVERIFY(w.waveLoaded);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), loaded);

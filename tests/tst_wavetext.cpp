@@ -118,6 +118,26 @@ private slots:
         }
     }
 
+    // A record frame says whether a trace held a readable number; one that
+    // holds none is read all the same, as playback takes it.
+    void recordFrameWithoutNumbers()
+    {
+        QString unreadable = "4<*>\nCH1,abc,,x1,<*>\n";
+        for (int trace = 1; trace < WaveText::traceCount - 1; ++trace)
+            unreadable += (trace == 1 ? "CH2" : "Bit" + QString::number(trace - 2)) + ", ,<*>\n";
+        unreadable += "Bit7,-,----------";
+        const QString text = WaveText::recordBlock(3, WaveText::Frame()) + unreadable
+                             + WaveText::recordBlock(5, frameWith({{9, {0}}}));
+        QString error;
+        const QList<WaveText::RecordedFrame> frames = recordFrames(text.toUtf8(), &error);
+        QCOMPARE(error, QString());
+        QCOMPARE(frames.size(), 3);
+        QVERIFY(!frames[0].readable);
+        QVERIFY(!frames[1].readable);
+        QCOMPARE(frames[1].frame.traces[0], (QVector<double>{0, 0, 0}));
+        QVERIFY(frames[2].readable);
+    }
+
     // A value that is not a finite number refuses a wave file and ends a
     // record at its frame; huge finite values are read as they are.
     void valuesThatAreNotFinite_data()
