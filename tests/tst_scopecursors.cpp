@@ -76,6 +76,12 @@ int ramp(int i)
     return i % 64 - 32;
 }
 
+// How far apart two colours lie: the sum of their channels' differences.
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
 // Whether a shot of the plot shows an item's picture with its top-left
 // corner within a pixel of `topLeft`: eight in ten of the picture's opaque
 // pixels inside `clip` in their own colour (the axes' ticks cross it).
@@ -95,9 +101,7 @@ bool pictureAt(const QImage &shot, const QPixmap &picture, const QPointF &topLef
                     if (!clip.contains(at))
                         continue;
                     ++opaque;
-                    const QColor got = shot.pixelColor(at);
-                    if (qAbs(got.red() - wanted.red()) + qAbs(got.green() - wanted.green())
-                            + qAbs(got.blue() - wanted.blue()) < 30)
+                    if (colourDistance(shot.pixelColor(at), wanted) < 30)
                         ++seen;
                 }
             }
@@ -108,39 +112,32 @@ bool pictureAt(const QImage &shot, const QPixmap &picture, const QPointF &topLef
     return false;
 }
 
-// Pixels of a line's colour along a pixel row (and the rows beside it)
-// inside `clip`.
-int rowPixels(const QImage &shot, double y, const QColor &colour, const QRect &clip)
+// Pixels of the shot inside `area` whose colour lies within `tolerance` of `colour`.
+int pixelsNear(const QImage &shot, const QRect &area, const QColor &colour, int tolerance)
 {
+    const QRect inside = area & shot.rect();
     int count = 0;
-    for (int row = qRound(y) - 1; row <= qRound(y) + 1; ++row) {
-        for (int x = clip.left(); x <= clip.right(); ++x) {
-            const QColor got = shot.pixelColor(x, row);
-            if (qAbs(got.red() - colour.red()) + qAbs(got.green() - colour.green())
-                    + qAbs(got.blue() - colour.blue()) < 40)
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (colourDistance(shot.pixelColor(x, y), colour) < tolerance)
                 ++count;
         }
     }
     return count;
 }
 
+// Pixels of a line's colour along a pixel row (and the rows beside it)
+// inside `clip`.
+int rowPixels(const QImage &shot, double y, const QColor &colour, const QRect &clip)
+{
+    return pixelsNear(shot, QRect(clip.left(), qRound(y) - 1, clip.width(), 3), colour, 40);
+}
+
 // Pixels of a read-out's colour inside its text rectangle on the shot.
 int textPixels(const QImage &shot, const QCPItemText *text)
 {
     const QRect rect = QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()).toRect();
-    const QColor colour = text->color();
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (!shot.rect().contains(x, y))
-                continue;
-            const QColor got = shot.pixelColor(x, y);
-            if (qAbs(got.red() - colour.red()) + qAbs(got.green() - colour.green())
-                    + qAbs(got.blue() - colour.blue()) < 20)
-                ++count;
-        }
-    }
-    return count;
+    return pixelsNear(shot, rect, text->color(), 20);
 }
 
 } // namespace
