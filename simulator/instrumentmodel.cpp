@@ -36,6 +36,19 @@ void InstrumentModel::setItem(int index, uint16_t wireValue)
 
 InstrumentModel::Reply InstrumentModel::vendorRequest(uint8_t request, uint16_t value, uint16_t index, int64_t nowUs)
 {
+    // The next frame was scheduled one frame time of the old time base,
+    // buffer size or roll mode ahead, which may be minutes: it is tried at
+    // once under the new ones.
+    const InstrumentConfig before = m_config;
+    const Reply reply = answer(request, value, index, nowUs);
+    if (m_config.timeBase() != before.timeBase() || m_config.samplesPerChannel() != before.samplesPerChannel()
+        || m_config.rollMode() != before.rollMode())
+        m_scope.paceChanged(nowUs);
+    return reply;
+}
+
+InstrumentModel::Reply InstrumentModel::answer(uint8_t request, uint16_t value, uint16_t index, int64_t nowUs)
+{
     Reply reply;
     switch (request) {
     case REQ_SET_CONFIG:

@@ -59,6 +59,7 @@ public:
     bool counterRunning() const { return m_meter.counterRunning(); }
 
 private:
+    Reply answer(uint8_t request, uint16_t value, uint16_t index, int64_t nowUs);
     Reply read(uint16_t index, int64_t nowUs) const;
     Reply confirmedWrite(uint16_t index, uint16_t value);
     bool runControl(uint16_t code, int64_t nowUs);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-MeterReading::MeterReading(const InstrumentConfig &config, const SignalSource &signals)
-    : m_config(config), m_signals(signals)
+MeterReading::MeterReading(const InstrumentConfig &config, const SignalSource &source)
+    : m_config(config), m_signals(source)
 {
 }
 

@@ -13,7 +13,7 @@
 class MeterReading
 {
 public:
-    MeterReading(const InstrumentConfig &config, const SignalSource &signals);
+    MeterReading(const InstrumentConfig &config, const SignalSource &source);
 
     void counterStart(int64_t nowUs);
     void counterStop(int64_t nowUs);

@@ -12,8 +12,8 @@ constexpr int64_t kRollIntervalUs = 40000;      // roll updates at most 25 times
 constexpr int64_t kUnpacedRetryUs = 5000;       // next look for a trigger when unpaced
 }
 
-ScopeAcquisition::ScopeAcquisition(const InstrumentConfig &config, const SignalSource &signals)
-    : m_config(config), m_signals(signals)
+ScopeAcquisition::ScopeAcquisition(const InstrumentConfig &config, const SignalSource &source)
+    : m_config(config), m_signals(source)
 {
 }
 

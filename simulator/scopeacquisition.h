@@ -7,13 +7,14 @@
 #include "instrumentconfig.h"
 #include "signalsource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 class ScopeAcquisition
 {
 public:
-    ScopeAcquisition(const InstrumentConfig &config, const SignalSource &signals);
+    ScopeAcquisition(const InstrumentConfig &config, const SignalSource &source);
 
     void start(int64_t nowUs);
     void stop();
@@ -28,6 +29,8 @@ public:
     bool active() const;
     // When acquire() should be tried next.
     int64_t nextAttemptUs() const { return m_nextAttemptUs; }
+    // The frame time changed: the wait scheduled under the old one ends now.
+    void paceChanged(int64_t nowUs) { m_nextAttemptUs = std::min(m_nextAttemptUs, nowUs); }
     // Tries to take one frame; false when there is none this time (no
     // trigger yet). Schedules the next attempt either way.
     bool acquire(int64_t nowUs, std::vector<uint8_t> *frame);

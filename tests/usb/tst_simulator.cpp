@@ -2,6 +2,7 @@
 // would talk to it.
 #include "usbtestmain.h"
 
+#include "instrumentmodel.h"
 #include "protocol.h"
 #include "scopeframe.h"
 #include "sniffframe.h"
@@ -188,6 +189,8 @@ private slots:
     void snifferFrames_data();
     void snifferFrames();
     void bulkRecords();
+    void paceChangeBringsTheNextFrame_data();
+    void paceChangeBringsTheNextFrame();
     void faults_data();
     void faults();
     void unplugAndReplug();
@@ -607,6 +610,45 @@ void TestSimulator::bulkRecords()
         if (record.kind == WireRecord::BulkOut)
             logged += QByteArray(reinterpret_cast<const char *>(record.data.data()), int(record.data.size()));
     QCOMPARE(logged, settings + waveBytes);
+}
+
+// A frame at the slowest time base schedules the next one about forty
+// minutes ahead; a new time base, buffer size or roll mode does not wait for
+// it, while another item leaves the schedule alone.
+void TestSimulator::paceChangeBringsTheNextFrame_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("withinSeconds");   // of the change; negative: the old schedule stays
+    // 768 samples at 8 us/div, 16 a division: the fastest frame takes 384 us, paced to 2 ms.
+    QTest::newRow("fastest time base") << int(CFG_SAMPLING_RATE) << 0 << 0.002;
+    QTest::newRow("buffer size") << int(CFG_CH_BUFFER_BLOCKS) << 1 << 0.0;
+    QTest::newRow("roll mode") << int(CFG_MIXED_CONTROL) << int(MIXED_ROLL) << 0.0;
+    QTest::newRow("trigger level") << int(CFG_TRIGGER_LEVEL) << 20 << -1.0;
+}
+
+void TestSimulator::paceChangeBringsTheNextFrame()
+{
+    QFETCH(int, item);
+    QFETCH(int, value);
+    QFETCH(double, withinSeconds);
+    InstrumentModel model;
+    int64_t nowUs = 1000000;
+    QVERIFY(!model.vendorRequest(REQ_RUN_CONTROL, 0, RUN_SCOPE_START, nowUs).stall);
+    QVERIFY(!model.vendorRequest(REQ_SET_CONFIG, SAMPLING_RATE_MAX, CFG_SAMPLING_RATE, nowUs).stall);
+    std::vector<uint8_t> frame;
+    QVERIFY(model.takeFrame(nowUs, &frame));
+    const int64_t slowNextUs = model.nextFrameUs();
+    QVERIFY(slowNextUs - nowUs > int64_t(1800e6));
+
+    nowUs += 1000000;
+    QVERIFY(!model.vendorRequest(REQ_SET_CONFIG, uint16_t(value), uint16_t(item), nowUs).stall);
+    if (withinSeconds < 0) {
+        QCOMPARE(model.nextFrameUs(), slowNextUs);
+        return;
+    }
+    QVERIFY(model.nextFrameUs() - nowUs <= int64_t(withinSeconds * 1e6));
+    QVERIFY(model.takeFrame(nowUs + int64_t(withinSeconds * 1e6), &frame));
 }
 
 void TestSimulator::faults_data()
