@@ -71,6 +71,7 @@ void VeskInterface::scopeViewSpectrumEnd()
 {
     if (!viewBeforeSpectrum)
         return;
+    // Copied: the first move below forgets it.
     const PlotView view = *viewBeforeSpectrum;
     ui->plotterWidget->xAxis->setRange(view.x);
     ui->plotterWidget->yAxis->setRange(view.y);
