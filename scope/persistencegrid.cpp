@@ -120,14 +120,27 @@ struct Canvas
         }
     }
 
-    // A horizontal stroke of a point mark, `thickness` pixels thick.
-    void stroke(double centreX, double y, double halfLength, int thickness, QRgb colour) const
+    void fillRect(const QRect &rect, QRgb colour) const
     {
-        const int left = pixel(std::floor(centreX - halfLength + 0.5));
-        const int right = std::max(left, pixel(std::floor(centreX + halfLength + 0.5)) - 1);
-        const int top = pixel(std::floor(y - thickness / 2.0 + 0.5));
-        fillRect(left, top, right, top + thickness - 1, colour);
+        fillRect(rect.left(), rect.top(), rect.right(), rect.bottom(), colour);
     }
+};
+
+// A horizontal stroke of a point mark, `thickness` pixels thick.
+QRect stroke(double centreX, double y, double halfLength, int thickness)
+{
+    const int left = pixel(std::floor(centreX - halfLength + 0.5));
+    const int right = std::max(left, pixel(std::floor(centreX + halfLength + 0.5)) - 1);
+    const int top = pixel(std::floor(y - thickness / 2.0 + 0.5));
+    return QRect(QPoint(left, top), QPoint(right, top + thickness - 1));
+}
+
+// Rows of a column that look alike in one pass: a fill or a pen from row
+// `first` to `last`, or the mark at row `first`.
+struct Run
+{
+    quint16 first, last, key;
+    bool operator==(const Run &other) const { return first == other.first && last == other.last && key == other.key; }
 };
 
 // What a pen writes into a cell.
@@ -176,8 +189,25 @@ public:
     std::vector<QRect> changedRects() const;
 
 private:
+    void paintStrip(const QRect &rect) const;
     // Columns whose pixels lie within left..right widened by the margin, or all of them.
     std::pair<int, int> columnsWithin(int left, int right) const;
+    // The runs of one pass of each column gathered, with the columns they belong to.
+    struct Pass
+    {
+        std::vector<Run> runs;
+        std::vector<std::pair<int, std::size_t>> columnEnds; // column, end of its runs
+        void clear()
+        {
+            runs.clear();
+            columnEnds.clear();
+        }
+        void endColumn(int column)
+        {
+            if (columnEnds.empty() ? !runs.empty() : columnEnds.back().second != runs.size())
+                columnEnds.emplace_back(column, runs.size());
+        }
+    };
 
     const PersistenceGrid &m_grid;
     QImage *m_image;
@@ -186,6 +216,8 @@ private:
     std::vector<Span> m_rowSpans, m_columnSpans;
     bool m_columnsInOrder = false;
     int m_marginX = 0, m_marginY = 0;
+    // Reused from one rectangle to the next.
+    mutable Pass m_fillRuns, m_penRuns, m_markRuns;
 };
 
 PersistenceGrid::Painter::Painter(const PersistenceGrid &grid, QImage *image, const Mapping &mapping,
@@ -243,6 +275,15 @@ std::pair<int, int> PersistenceGrid::Painter::columnsWithin(int left, int right)
 
 void PersistenceGrid::Painter::paintWithin(const QRect &rect) const
 {
+    // In strips, so that the runs read at once stay few.
+    constexpr int stripWidth = 512;
+    const QRect clip = rect & m_image->rect();
+    for (int left = clip.left(); left <= clip.right(); left += stripWidth)
+        paintStrip(QRect(QPoint(left, clip.top()), QPoint(std::min(clip.right(), left + stripWidth - 1), clip.bottom())));
+}
+
+void PersistenceGrid::Painter::paintStrip(const QRect &rect) const
+{
     const Canvas canvas(m_image, rect);
     const QRect &clip = canvas.clip;
     if (clip.isEmpty())
@@ -259,77 +300,104 @@ void PersistenceGrid::Painter::paintWithin(const QRect &rect) const
     }
     const auto [firstColumn, lastColumn] = columnsWithin(clip.left(), clip.right());
 
-    // Fills beneath, pens over them, marks on top. Fills and pens are painted
-    // a run of equal cells of a column at a time, and a column that looks
-    // like the one before on the same pixels is not painted again.
-    const auto sameRows = [](const quint16 *cells, const quint16 *others, int low, int high) {
+    // The cells are read once, into the runs of each pass: fills beneath,
+    // pens over them, marks on top.
+    for (Pass *pass : {&m_fillRuns, &m_penRuns, &m_markRuns})
+        pass->clear();
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (m_columnSpans[std::size_t(column)].outside(clip.left(), clip.right(), m_marginX))
+            continue;
+        const quint16 *cells = m_grid.m_cells.data() + m_grid.cellIndex(column, 0);
+        const int low = std::max(firstRow, m_grid.m_usedRows[std::size_t(column)].first);
+        const int high = std::min(lastRow, m_grid.m_usedRows[std::size_t(column)].second);
+        Run fill{quint16(low), 0, 0}, pen{quint16(low), 0, 0};
         for (int row = low; row <= high; ++row) {
-            if (at(cells, row) != at(others, row))
-                return false;
-        }
-        return true;
-    };
-    enum Pass { Fills, Pens, Marks };
-    for (const Pass pass : {Fills, Pens, Marks}) {
-        const auto runKey = [pass](quint16 cell) { return pass == Fills ? cell >> fillShift : cell & penMask; };
-        const Span *lastSpan = nullptr;
-        const quint16 *lastCells = nullptr;
-        std::pair<int, int> lastRows;
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const Span &x = m_columnSpans[std::size_t(column)];
-            if (x.outside(clip.left(), clip.right(), m_marginX))
-                continue;
-            const quint16 *cells = m_grid.m_cells.data() + m_grid.cellIndex(column, 0);
-            const int low = std::max(firstRow, m_grid.m_usedRows[std::size_t(column)].first);
-            const int high = std::min(lastRow, m_grid.m_usedRows[std::size_t(column)].second);
-            if (pass != Marks && lastSpan && lastSpan->low == x.low && lastSpan->high == x.high
-                && lastRows == std::make_pair(low, high)
-                && sameRows(cells, lastCells, low, high))
-                continue;
-            lastSpan = &x;
-            lastCells = cells;
-            lastRows = {low, high};
-            for (int row = low; row <= high; ++row) {
-                const quint16 cell = at(cells, row);
-                if (!cell)
-                    continue;
-                if (pass == Marks) {
-                    const int id = cell & penMask;
-                    if (!(cell & markBit) || id >= m_looks.size() || !qAlpha(m_looks.at(id).pen))
-                        continue;
-                    const Look &look = m_looks.at(id);
-                    const Span &y = m_rowSpans[std::size_t(row)];
-                    const int penWidth = std::clamp(look.penWidth, 1, widestPen);
-                    canvas.stroke(x.centre, y.centre - look.mark.unit / 2, look.mark.upperHalfLength, penWidth, look.pen);
-                    canvas.stroke(x.centre, y.centre + look.mark.unit / 2, look.mark.lowerHalfLength, penWidth, look.pen);
-                    continue;
-                }
-                const int key = runKey(cell);
-                const int first = row;
-                while (row < high && runKey(at(cells, row + 1)) == key)
-                    ++row;
-                if (!key)
-                    continue;
-                // Rows map to pixels in order, so a run's pixels lie between its ends'.
-                const Span &a = m_rowSpans[std::size_t(first)];
-                const Span &b = m_rowSpans[std::size_t(row)];
-                const int top = std::min(a.low, b.low);
-                const int bottom = std::max(a.high, b.high);
-                if (pass == Fills) {
-                    const int id = key & penMask;
-                    const QRgb colour =
-                        id < m_looks.size() ? m_fills[std::size_t(id)][std::size_t(key >> (layersShift - fillShift))] : 0;
-                    if (qAlpha(colour))
-                        canvas.fillRect(x.low, top, x.high, bottom, colour);
-                } else if (key < m_looks.size() && qAlpha(m_looks.at(key).pen)) {
-                    const int penWidth = std::clamp(m_looks.at(key).penWidth, 1, widestPen);
-                    const int before = (penWidth - 1) / 2;
-                    const int after = penWidth - 1 - before;
-                    canvas.fillRect(x.low - before, top - before, x.high + after, bottom + after, m_looks.at(key).pen);
-                }
+            const quint16 cell = at(cells, row);
+            if (cell >> fillShift != fill.key) {
+                if (fill.key)
+                    m_fillRuns.runs.push_back({fill.first, quint16(row - 1), fill.key});
+                fill = {quint16(row), 0, quint16(cell >> fillShift)};
             }
+            if ((cell & penMask) != pen.key) {
+                if (pen.key)
+                    m_penRuns.runs.push_back({pen.first, quint16(row - 1), pen.key});
+                pen = {quint16(row), 0, quint16(cell & penMask)};
+            }
+            if (cell & markBit)
+                m_markRuns.runs.push_back({quint16(row), quint16(row), quint16(cell & penMask)});
         }
+        if (fill.key)
+            m_fillRuns.runs.push_back({fill.first, quint16(high), fill.key});
+        if (pen.key)
+            m_penRuns.runs.push_back({pen.first, quint16(high), pen.key});
+        for (Pass *pass : {&m_fillRuns, &m_penRuns, &m_markRuns})
+            pass->endColumn(column);
     }
+
+    // A column whose runs and pixels are the ones of the column painted just
+    // before would write the same again (marks lie at each column's centre).
+    const auto paintPass = [&](const Pass &pass, bool sameSpanSamePixels, const auto &paintRun) {
+        std::size_t begin = 0;
+        const Span *lastSpan = nullptr;
+        std::size_t lastBegin = 0, lastEnd = 0;
+        for (const auto &[column, end] : pass.columnEnds) {
+            const Span &x = m_columnSpans[std::size_t(column)];
+            if (!(sameSpanSamePixels && lastSpan && lastSpan->low == x.low && lastSpan->high == x.high
+                  && std::equal(pass.runs.begin() + std::ptrdiff_t(begin), pass.runs.begin() + std::ptrdiff_t(end),
+                                pass.runs.begin() + std::ptrdiff_t(lastBegin), pass.runs.begin() + std::ptrdiff_t(lastEnd)))) {
+                for (std::size_t i = begin; i < end; ++i)
+                    paintRun(x, pass.runs[i]);
+            }
+            lastSpan = &x;
+            lastBegin = begin;
+            lastEnd = end;
+            begin = end;
+        }
+    };
+    // Rows map to pixels in order, so a run's pixels lie between its ends'.
+    const auto rowsOf = [&](const Run &run) {
+        const Span &a = m_rowSpans[std::size_t(run.first)];
+        const Span &b = m_rowSpans[std::size_t(run.last)];
+        return std::make_pair(std::min(a.low, b.low), std::max(a.high, b.high));
+    };
+    paintPass(m_fillRuns, true, [&](const Span &x, const Run &run) {
+        const int id = run.key & penMask;
+        const QRgb colour =
+            id < m_looks.size() ? m_fills[std::size_t(id)][std::size_t(run.key >> (layersShift - fillShift))] : 0;
+        if (qAlpha(colour)) {
+            const auto [top, bottom] = rowsOf(run);
+            canvas.fillRect(x.low, top, x.high, bottom, colour);
+        }
+    });
+    paintPass(m_penRuns, true, [&](const Span &x, const Run &run) {
+        if (run.key >= m_looks.size() || !qAlpha(m_looks.at(run.key).pen))
+            return;
+        const int penWidth = std::clamp(m_looks.at(run.key).penWidth, 1, widestPen);
+        const int before = (penWidth - 1) / 2;
+        const int after = penWidth - 1 - before;
+        const auto [top, bottom] = rowsOf(run);
+        canvas.fillRect(x.low - before, top - before, x.high + after, bottom + after, m_looks.at(run.key).pen);
+    });
+    // Two strokes a mark; a mark with the strokes of the one painted just
+    // before writes the same again.
+    QRect lastUpper, lastLower;
+    QRgb lastColour = 0;
+    paintPass(m_markRuns, false, [&](const Span &x, const Run &run) {
+        if (run.key >= m_looks.size() || !qAlpha(m_looks.at(run.key).pen))
+            return;
+        const Look &look = m_looks.at(run.key);
+        const Span &y = m_rowSpans[std::size_t(run.first)];
+        const int penWidth = std::clamp(look.penWidth, 1, widestPen);
+        const QRect upper = stroke(x.centre, y.centre - look.mark.unit / 2, look.mark.upperHalfLength, penWidth);
+        const QRect lower = stroke(x.centre, y.centre + look.mark.unit / 2, look.mark.lowerHalfLength, penWidth);
+        if (upper == lastUpper && lower == lastLower && look.pen == lastColour)
+            return;
+        canvas.fillRect(upper, look.pen);
+        canvas.fillRect(lower, look.pen);
+        lastUpper = upper;
+        lastLower = lower;
+        lastColour = look.pen;
+    });
 }
 
 std::vector<QRect> PersistenceGrid::Painter::changedRects() const
