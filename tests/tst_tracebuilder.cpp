@@ -612,14 +612,11 @@ private slots:
         QFETCH(double, top);
         PersistenceGrid grid;
         grid.reset(2048, 1000);
-        QVector<PersistenceGrid::Look> looks(4);
-        looks[1].pen = qRgb(0, 255, 0);
-        looks[1].penWidth = 2;
-        looks[1].mark = PointMark::forPlot(300, true);
-        looks[2].pen = qRgb(255, 255, 0);
-        looks[2].fill = qPremultiply(qRgba(255, 0, 0, 35));
-        looks[3].pen = qRgb(0, 0, 255);
-        looks[3].penWidth = 3;
+        // Pen, pen width, mark and fill of each trace.
+        const QVector<PersistenceGrid::Look> looks{{},
+                                                   {qRgb(0, 255, 0), 2, PointMark::forPlot(300, true), 0},
+                                                   {qRgb(255, 255, 0), 1, {}, qPremultiply(qRgba(255, 0, 0, 35))},
+                                                   {qRgb(0, 0, 255), 3, {}, 0}};
         PersistenceGrid::Mapping mapping;
         mapping.keyScale = 300 / (right - left);
         mapping.keyOffset = -left * mapping.keyScale;
