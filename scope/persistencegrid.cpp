@@ -720,6 +720,8 @@ void PersistenceGrid::readPieces(Join join, const QVector<QPointF> &points, std:
             const int final = int(std::clamp(std::floor(b.x() * m_cellsPerKey), -1.0, m_columns - 1.0));
             if (join == Join::Lines) {
                 append(first, final, a, b, true);
+            } else if (a.y() == b.y()) {
+                append(first, final, a, a, false); // a level that goes on: no middle to find
             } else {
                 // The level of a up to the middle, of b from there.
                 const double middle = a.x() / 2 + b.x() / 2;

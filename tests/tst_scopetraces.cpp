@@ -614,8 +614,10 @@ private slots:
         const auto grabbed = [&] {
             if (running) {
                 feedCycle();
-                // The replot of the last frames may wait for its turn.
-                QTest::qWaitFor([&] { return !w.replotPacer.pending(); });
+                // The replot of the last frames may wait for its turn; no
+                // picture if it never comes.
+                if (!QTest::qWaitFor([&] { return !w.replotPacer.pending(); }))
+                    return QImage();
             } else {
                 plot->replot();
             }
