@@ -3,14 +3,18 @@
 // and milliseconds per frame, split into the processing of a frame and its
 // replot, for the fresh set-up and the heaviest set-up; then infinite
 // persistence on a noisy signal at the fresh set-up and at the largest
-// buffer: frames per second over the first and the last 10 s of the run and
-// resident memory at both ends (the cost must stay flat over time).
+// buffer: frames per second over the first and the last 10 s of the run,
+// the painting of the gathered picture per replot and resident memory at
+// both ends (the cost must stay flat over time); last the largest buffer
+// whole in a plot over 1500 pixels wide, its gathering (the processing it
+// adds to the same frames without persistence) and its painting apart.
 // Run by hand: bench_scopereplot [seconds per case] [persistence seconds]
 
 #include "common.h"
 #include "veskinterface.h"
 #include "ui_veskinterface.h"
 
+#include "persistenceimage.h"
 #include "processstatus.h"
 #include "replotpacer.h"
 #include "scopeframecheck.h"
@@ -65,6 +69,9 @@ struct Figures
     int replots = 0;
     double seconds = 0;
     double processingMs = 0; // acceptance, copy and trace building, no replot
+    // Bringing the persistence image up to date, per replot: its mean and largest.
+    double paintingMs = 0;
+    double paintingMaxMs = 0;
 };
 
 // Feeds frames for `seconds`, each one through the 4 ms tick's slot and the
@@ -78,8 +85,23 @@ Figures run(VeskInterface &w, double seconds, int noise = 0)
     QElapsedTimer clock;
     QElapsedTimer processing;
     qint64 processingNs = 0;
-    const QMetaObject::Connection counter = QObject::connect(
-        &w.replotPacer, &ReplotPacer::replotDue, [&figures] { ++figures.replots; });
+    qint64 paintingNs = 0;
+    // Each replot paints the persistence image first, timed, then replots as
+    // the window does, which finds the image up to date.
+    QObject::disconnect(&w.replotPacer, &ReplotPacer::replotDue, &w, &VeskInterface::scopeReplot);
+    const QMetaObject::Connection replot =
+        QObject::connect(&w.replotPacer, &ReplotPacer::replotDue, &w, [&] {
+            ++figures.replots;
+            if (w.ui->checkBoxPersistence->isChecked()) {
+                QElapsedTimer painting;
+                painting.start();
+                w.persistenceImage->refresh();
+                const qint64 ns = painting.nsecsElapsed();
+                paintingNs += ns;
+                figures.paintingMaxMs = std::max(figures.paintingMaxMs, ns / 1e6);
+            }
+            w.scopeReplot();
+        });
     clock.start();
     while (clock.elapsed() < seconds * 1000) {
         const QByteArray &frame = frames[figures.frames % frames.size()];
@@ -97,8 +119,10 @@ Figures run(VeskInterface &w, double seconds, int noise = 0)
         ++figures.frames;
     }
     figures.seconds = clock.elapsed() / 1000.0;
-    QObject::disconnect(counter);
+    QObject::disconnect(replot);
+    QObject::connect(&w.replotPacer, &ReplotPacer::replotDue, &w, &VeskInterface::scopeReplot);
     figures.processingMs = processingNs / 1e6 / figures.frames;
+    figures.paintingMs = figures.replots ? paintingNs / 1e6 / figures.replots : 0;
     return figures;
 }
 
@@ -107,6 +131,8 @@ void print(const char *name, const Figures &f)
     std::printf("%-58s %7.1f frames/s %7.2f ms/frame (processing %.3f ms, %d replots of %d frames)\n",
                 name, f.frames / f.seconds, 1000 * f.seconds / f.frames, f.processingMs, f.replots,
                 f.frames);
+    if (f.paintingMs > 0)
+        std::printf("%-58s painting %.2f ms a replot, at most %.2f\n", "", f.paintingMs, f.paintingMaxMs);
     std::fflush(stdout);
 }
 
@@ -185,5 +211,36 @@ int main(int argc, char *argv[])
                     processStatusKiB("VmRSS") - startKb);
         std::fflush(stdout);
     }
+
+    // The whole largest frame in a wide plot: the same frames without
+    // persistence, then with it; what persistence adds to the processing is
+    // its gathering.
+    VeskInterface wide;
+    wide.resize(2700, 900);
+    wide.show();
+    wide.dataTimer.stop();
+    wide.mainMode = 0;
+    useFullBuffer(wide);
+    wide.ui->plotterWidget->xAxis->setRange(0, 2 * 3840);
+    wide.ui->plotterWidget->yAxis->setRange(0, 1280);
+    QCoreApplication::processEvents();
+    std::printf("largest buffer in a plot %d x %d pixels, all of it in view\n", wide.ui->plotterWidget->width(),
+                wide.ui->plotterWidget->height());
+    const Figures plain = run(wide, seconds, 8);
+    print("  without persistence", plain);
+    wide.ui->checkBoxPersistence->setChecked(true);
+    QCoreApplication::processEvents();
+    const Figures gathered = run(wide, seconds, 8);
+    print("  with persistence", gathered);
+    // A changed view paints the whole picture again.
+    QElapsedTimer whole;
+    wide.ui->plotterWidget->xAxis->setRange(0, 2 * 3840 + 1);
+    whole.start();
+    wide.persistenceImage->refresh();
+    const double wholeMs = whole.nsecsElapsed() / 1e6;
+    std::printf("  %.1f replots/s; gathering %.3f ms a frame, painting %.2f ms a replot (at most %.2f), "
+                "the whole picture %.2f ms\n",
+                gathered.replots / gathered.seconds, gathered.processingMs - plain.processingMs,
+                gathered.paintingMs, gathered.paintingMaxMs, wholeMs);
     return 0;
 }

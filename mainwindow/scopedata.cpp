@@ -176,7 +176,8 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
             traces.logicBaselines[bit].clear();
         }
     }
-    wavePlayStep(traces);
+    // A recorded frame comes through the redraw path: it is as new as one read.
+    const bool gatherAll = wavePlayStep(traces) || newFrame;
     waveSaveStep(traces);
 
     const bool persistence = ui->checkBoxPersistence->isChecked();
@@ -209,9 +210,10 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
                         traces.hasCh2, persistence);
         scopeDrawLogic();
         scopeDrawSpectrum();
-        // Every processed frame is gathered, replotted or not.
+        // Every new frame is gathered, replotted or not; a redraw gathers
+        // only the traces it moved.
         if (persistence)
-            persistenceImage->addFrame(persistenceMeaning(traces));
+            persistenceImage->addFrame(persistenceMeaning(traces), gatherAll);
     }
 
     // After drawing, so tracking cursors sit on this frame's traces.

@@ -646,8 +646,8 @@ private:
     void wavePlayRelease();
     // Ends a playback, back on the user's time base.
     void wavePlayEnd();
-    // Steps of the frame processing.
-    void wavePlayStep(TraceBuilder::Traces &traces);
+    // Steps of the frame processing. Playback: whether it put a recorded frame in the traces.
+    bool wavePlayStep(TraceBuilder::Traces &traces);
     // Shows the next recorded frame when no processed frame came in time.
     void wavePlayAdvance();
     void waveSaveStep(const TraceBuilder::Traces &traces);

@@ -297,10 +297,10 @@ void VeskInterface::wavePlayEnd()
     ui->label_13->setText(QString());
 }
 
-void VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
+bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
 {
     if (!playActive)
-        return;
+        return false;
     WaveText::RecordedFrame recorded;
     if (!playReader->next(&recorded)) {
         const QString damage = playReader->error();
@@ -314,7 +314,7 @@ void VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
                       2);
             ui->label_13->setText(tr("Playback stopped: ") + damage);
         }
-        return;
+        return false;
     }
     const int sampling = recorded.sampling;
     libUsbDevice.controlWriteTransfer(REQ_SET_CONFIG, CFG_SAMPLING_RATE, sampling & 0xFF);
@@ -332,6 +332,7 @@ void VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
     // comes by itself; one per tick at most.
     const double seconds = ScopeValues::samplesSeconds(samples, sampling);
     playTimer.start(qMax(dataTimerInterval, int(qMin(seconds * 1000, double(std::numeric_limits<int>::max())))));
+    return true;
 }
 
 void VeskInterface::wavePlayAdvance()

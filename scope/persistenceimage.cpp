@@ -2,6 +2,7 @@
 
 #include "scopegraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,13 +21,26 @@ PersistenceGrid::Join joinOf(QCPGraph::LineStyle style)
     }
 }
 
-QVector<QPointF> pointsOf(const QCPGraph *graph)
+void readPoints(const QCPGraph *graph, QVector<QPointF> *points)
 {
-    QVector<QPointF> points(graph->dataCount());
-    QPointF *point = points.data();
-    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+    // The data taken once: each call of data() copies a shared pointer.
+    const QCPGraphDataContainer &data = *graph->data();
+    points->resize(data.size());
+    QPointF *point = points->data();
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it)
         *point++ = QPointF(it->key, it->value);
-    return points;
+}
+
+bool sameValue(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool samePoints(const QVector<QPointF> &a, const QVector<QPointF> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const QPointF &p, const QPointF &q) {
+        return sameValue(p.x(), q.x()) && sameValue(p.y(), q.y());
+    });
 }
 
 bool hasChannelFill(const QCPGraph *graph)
@@ -40,6 +54,7 @@ PersistenceImage::PersistenceImage(QCustomPlot *plot, const QString &layer,
                                    const QVector<ScopeGraph *> &graphs)
     : QCPLayerable(plot, layer)
     , m_graphs(graphs)
+    , m_gathered(graphs.size())
 {
 }
 
@@ -53,7 +68,7 @@ bool PersistenceImage::Meaning::operator==(const Meaning &other) const
 bool PersistenceImage::View::operator==(const View &other) const
 {
     return x == other.x && y == other.y && rect == other.rect && pixelRatio == other.pixelRatio
-           && looks == other.looks && generation == other.generation;
+           && looks == other.looks;
 }
 
 PersistenceImage::View PersistenceImage::currentView() const
@@ -63,7 +78,6 @@ PersistenceImage::View PersistenceImage::currentView() const
     view.y = mParentPlot->yAxis->range();
     view.rect = mParentPlot->axisRect()->rect();
     view.pixelRatio = mParentPlot->bufferDevicePixelRatio();
-    view.generation = m_grid.generation();
     // The traces' pens and fills as they are now, so a theme chosen since
     // shows too; in device pixels, as the graphs draw them.
     view.looks.resize(m_graphs.size() + 1);
@@ -88,21 +102,8 @@ PersistenceImage::View PersistenceImage::currentView() const
     return view;
 }
 
-void PersistenceImage::followView()
+PersistenceGrid::Mapping PersistenceImage::mapping(const View &view) const
 {
-    View view = currentView();
-    if (view == m_view && !m_image.isNull())
-        return;
-    const QSize size = view.rect.size() * view.pixelRatio;
-    if (size.isEmpty()) {
-        m_image = QImage();
-        return;
-    }
-    if (m_image.size() != size)
-        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(view.pixelRatio);
-    m_image.fill(Qt::transparent);
-
     // Grid cell to image pixel, through the axes as the graphs are drawn.
     QCPAxis *xAxis = mParentPlot->xAxis;
     QCPAxis *yAxis = mParentPlot->yAxis;
@@ -111,29 +112,60 @@ void PersistenceImage::followView()
     mapping.keyScale = (xAxis->coordToPixel(1) - xAxis->coordToPixel(0)) * view.pixelRatio;
     mapping.valueOffset = (yAxis->coordToPixel(0) - view.rect.top()) * view.pixelRatio;
     mapping.valueScale = (yAxis->coordToPixel(1) - yAxis->coordToPixel(0)) * view.pixelRatio;
-    m_grid.paint(&m_image, mapping, view.looks);
+    return mapping;
+}
+
+void PersistenceImage::refresh()
+{
+    View view = currentView();
+    if (view == m_view && !m_image.isNull()) {
+        if (m_grid.hasChanges())
+            m_grid.paintChanges(&m_image, mapping(view), view.looks);
+        return;
+    }
+    const QSize size = view.rect.size() * view.pixelRatio;
+    if (size.isEmpty()) {
+        m_image = QImage();
+        return;
+    }
+    if (m_image.size() != size)
+        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(view.pixelRatio);
+    m_grid.paint(&m_image, mapping(view), view.looks);
     m_view = std::move(view);
 }
 
-void PersistenceImage::addFrame(const Meaning &meaning)
+void PersistenceImage::addFrame(const Meaning &meaning, bool newFrame)
 {
     if (!m_gathering || !(meaning == m_meaning)) {
         m_meaning = meaning;
         m_grid.reset(meaning.width, meaning.height);
         m_image = QImage();
+        m_gathered.fill(Gathered());
+        newFrame = true; // all of it is gathered afresh
     }
     m_gathering = true;
     for (int i = 0; i < m_graphs.size(); ++i) {
         ScopeGraph *graph = m_graphs.at(i);
         graph->setDrawnElsewhere(true);
-        if (!graph->realVisibility())
+        if (!graph->realVisibility() || graph->dataCount() == 0)
             continue;
+        const bool filled = hasChannelFill(graph);
+        readPoints(graph, &m_reading.points);
+        if (filled)
+            readPoints(graph->channelFillGraph(), &m_reading.otherEdge);
+        else
+            m_reading.otherEdge.clear();
+        Gathered &gathered = m_gathered[i];
+        if (!newFrame && samePoints(m_reading.points, gathered.points)
+            && samePoints(m_reading.otherEdge, gathered.otherEdge))
+            continue;
+        std::swap(gathered, m_reading);
         const PersistenceGrid::Join join = joinOf(graph->lineStyle());
-        const QVector<QPointF> points = pointsOf(graph);
         // Under persistence drawing a line graph marks every point.
-        m_grid.add(i + 1, join, points, graph->lineStyle() == QCPGraph::lsLine);
-        if (hasChannelFill(graph))
-            m_grid.addFill(i + 1, join, points, pointsOf(graph->channelFillGraph()));
+        m_grid.add(i + 1, join, gathered.points, graph->lineStyle() == QCPGraph::lsLine);
+        if (filled)
+            m_grid.addFill(i + 1, join, gathered.points, gathered.otherEdge);
     }
 }
 
@@ -141,6 +173,7 @@ void PersistenceImage::clear()
 {
     m_gathering = false;
     m_grid.clear();
+    m_gathered.fill(Gathered());
     m_image = QImage();
     for (ScopeGraph *graph : m_graphs)
         graph->setDrawnElsewhere(false);
@@ -155,7 +188,7 @@ void PersistenceImage::draw(QCPPainter *painter)
 {
     if (!m_gathering)
         return;
-    followView();
+    refresh();
     if (!m_image.isNull())
         painter->drawImage(m_view.rect.topLeft(), m_image);
 }

@@ -13,9 +13,11 @@
 #include "scopeframecheck.h"
 #include "scopeoptions.h"
 #include "scopeplot.h"
+#include "wavetext.h"
 
 #include <QClipboard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -610,10 +612,15 @@ private slots:
         for (int i = 0; i < 33; ++i)
             feedCycle();
         const auto grabbed = [&] {
-            if (running)
+            if (running) {
                 feedCycle();
-            else
+                // The replot of the last frames may wait for its turn; no
+                // picture if it never comes.
+                if (!QTest::qWaitFor([&] { return !w.replotPacer.pending(); }))
+                    return QImage();
+            } else {
                 plot->replot();
+            }
             return plot->grab().toImage();
         };
         const QImage gathered = grabbed();
@@ -658,6 +665,145 @@ private slots:
         QCOMPARE(returned.size(), gathered.size());
         QCOMPARE(unlike(returned, gathered), 0);
         QCOMPARE(unlike(gathered, returned), 0);
+    }
+
+    // Infinite persistence gathers each frame once. With no new frame a
+    // redraw, or a control moved and back, leaves what was gathered as it
+    // was, so the logic rows' fills do not build up; a trace moved while
+    // stopped is gathered at its new place and its old copy stays; a new
+    // frame, read or played back, is gathered whole.
+    void persistenceGathersEachFrameOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("a redraw alone") << "redraw";
+        QTest::newRow("intensity moved and back") << "intensity";
+        QTest::newRow("decay moved and back") << "decay";
+        QTest::newRow("vectors off and on") << "vectors";
+        QTest::newRow("capture") << "capture";
+        QTest::newRow("a cursor drag") << "cursor";
+    }
+    void persistenceGathersEachFrameOnce()
+    {
+        QFETCH(QString, control);
+        VeskInterface w;
+        FrameRecipe recipe;
+        recipe.ch2 = true;
+        recipe.logic = true;
+        QVERIFY(showTracesOnly(w, recipe));
+        QCOMPARE(w.scopeOptions->theme, 0);
+        auto *ui = w.ui;
+        ui->checkBoxPersistence->setChecked(true);
+        recipe.ch1Sample = [](int) { return 0; };
+        recipe.ch2Sample = [](int) { return 60; };
+        recipe.logicByte = [](int) { return 0x04; };
+        const QByteArray frame = makeFrame(recipe);
+        const auto newFrame = [&] {
+            deliver(w, frame);
+            tick(w);
+        };
+        // Without a frame: the redraws the control asks for, then the replot.
+        const auto redrawn = [&] {
+            tick(w);
+            QTRY_VERIFY(!w.replotPacer.pending());
+        };
+        for (int f = 0; f < 3; ++f)
+            newFrame();
+        redrawn();
+        const PersistenceGrid &grid = w.persistenceImage->grid();
+        const double key = w.frameTraces.keys.at(20);
+        const double filled = (valuesOf(w.logicGraphs[2]).at(20) + valuesOf(w.logicGraphs2[2]).at(20)) / 2;
+        QCOMPARE(grid.layersAt(key, filled), 3);
+        w.persistenceImage->refresh();
+        const QImage gathered = w.persistenceImage->image();
+
+        const int intensity = ui->intensitySlider->value();
+        const int decay = ui->decaySlider->value();
+        const QHash<QString, std::function<void()>> actions = {
+            {"redraw", [&] { w.replotRequest = true; }},
+            {"intensity", [&] {
+                 ui->intensitySlider->setValue(intensity == 0 ? 5 : 0);
+                 redrawn();
+                 ui->intensitySlider->setValue(intensity);
+             }},
+            {"decay", [&] {
+                 ui->decaySlider->setValue(decay == 0 ? 5 : 0);
+                 redrawn();
+                 ui->decaySlider->setValue(decay);
+             }},
+            {"vectors", [&] {
+                 ui->checkBoxVectors->click();
+                 redrawn();
+                 ui->checkBoxVectors->click();
+             }},
+            {"capture", [&] { ui->captureButton->click(); }},
+            {"cursor", [&] {
+                 ui->checkBoxCursorVertical->setChecked(true);
+                 w.cursorsVerticalChanged(true);
+                 redrawn();
+                 const QPointF handle = PlotPointer::centreOf(w.vCursorAHandle);
+                 const int position = w.vCursorAPosition;
+                 PlotPointer(w.ui->plotterWidget).drag(handle, handle + QPointF(40, 0));
+                 QVERIFY(w.vCursorAPosition != position);
+             }},
+        };
+        QVERIFY(actions.contains(control));
+        actions.value(control)();
+        redrawn();
+        QCOMPARE(grid.layersAt(key, filled), 3);
+        w.persistenceImage->refresh();
+        QCOMPARE(w.persistenceImage->image(), gathered);
+
+        // CH1 moved while stopped: drawn again at each new place, the logic
+        // rows not gathered again.
+        const double ch1Before = valuesOf(w.ch1Graph).at(20);
+        for (int step = 0; step < 5; ++step) {
+            ui->ch1PositionSlider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            redrawn();
+        }
+        const double ch1After = valuesOf(w.ch1Graph).at(20);
+        QVERIFY(ch1After > ch1Before);
+        QCOMPARE(grid.idAt(key, ch1Before), 1);
+        QCOMPARE(grid.idAt(key, ch1After), 1);
+        QCOMPARE(grid.layersAt(key, filled), 3);
+
+        newFrame();
+        QCOMPARE(grid.layersAt(key, filled), 4);
+    }
+
+    // A recorded frame reaches the plot as a redraw does, and is gathered
+    // whole all the same: CH2 drawn after CH1 stays on top where both lie,
+    // though the second recorded frame moved CH1 only.
+    void playedBackFramesAreGatheredWhole()
+    {
+        VeskInterface w;
+        FrameRecipe recipe;
+        recipe.ch2 = true;
+        QVERIFY(showTracesOnly(w, recipe));
+        w.ui->checkBoxPersistence->setChecked(true);
+        recipe.ch1Sample = [](int) { return 0; };
+        recipe.ch2Sample = [](int) { return 60; };
+        const QByteArray live = makeFrame(recipe);
+        deliver(w, live);
+        tick(w);
+        const double key = w.frameTraces.keys.at(3);
+        const PersistenceGrid &grid = w.persistenceImage->grid();
+        QCOMPARE(grid.idAt(key, valuesOf(w.ch2Graph).at(3)), 2);
+
+        WaveText::Frame first, second;
+        first.traces[0] = QVector<double>(8, 300);
+        first.traces[1] = QVector<double>(8, 500);
+        second.traces[0] = QVector<double>(8, 500);
+        second.traces[1] = first.traces[1];
+        QTemporaryDir folder;
+        QFile file(folder.filePath("played.vsp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const int sampling = w.ui->samplingSlider->value();
+        file.write((WaveText::recordBlock(sampling, first) + WaveText::recordBlock(sampling, second)).toUtf8());
+        file.close();
+        w.wavePlay(file.fileName());
+        QTRY_VERIFY(!w.playReader);
+        QCOMPARE(grid.idAt(key, 300), 1);
+        QCOMPARE(grid.idAt(key, 500), 2);
     }
 
     void captureShowsReferencesMovedBySliders()

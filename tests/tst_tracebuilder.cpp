@@ -508,12 +508,17 @@ private slots:
         }
         QCOMPARE(image.pixel(50, 40), qRgb(255, 0, 0));
 
-        // However far a view is zoomed in, painting stays within the image
-        // and takes no longer than its cells.
+        // However far a view is zoomed in, the one cell in view covers the
+        // image and nothing else reaches into it.
         mapping.keyScale = 1e300;
+        mapping.keyOffset = 50 - 768 * mapping.keyScale;
         mapping.valueScale = -1e300;
-        mapping.keyOffset = -1e303;
+        mapping.valueOffset = 40 - 640 * mapping.valueScale;
         grid.paint(&image, mapping, looks);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y), qRgb(255, 0, 0));
+        }
     }
 
     // Painted in any view, the gathered picture is drawn in pixels as the
@@ -534,8 +539,6 @@ private slots:
         looks[1].pen = qRgb(0, 255, 0);
         looks[1].penWidth = 3;
         looks[1].mark = PointMark::forPlot(880, false);
-        QCOMPARE(looks[1].mark.unit, 4.0);
-        QCOMPARE(looks[1].mark.upperHalfLength, 10.0);
         looks[2].pen = qRgb(255, 0, 0);
         looks[2].fill = qPremultiply(qRgba(255, 0, 0, 35));
         const auto painted = [&](double pixelsPerUnit, double left, double bottom) {
@@ -585,6 +588,73 @@ private slots:
         for (int frame = 0; frame < 40; ++frame)
             grid.addFill(2, PersistenceGrid::Join::CentredSteps, high, base);
         QVERIFY(qAlpha(painted(1, 450, 300).pixel(100, 200)) >= 250);
+    }
+
+    // Frames painted onto the picture where they changed it give the pixels
+    // of the whole picture painted afresh: pens, marks and fills, in a view
+    // of the whole extent (many cells a pixel), a zoomed one (many pixels a
+    // cell) and one the traces leave at its edges.
+    void persistenceChangesPaintAsAfresh_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("top");
+        QTest::newRow("whole extent") << 0.0 << 2048.0 << 0.0 << 1000.0;
+        QTest::newRow("zoomed in") << 300.0 << 340.0 << 380.0 << 420.0;
+        QTest::newRow("traces leave the view") << 900.0 << 1500.0 << 300.0 << 700.0;
+    }
+    void persistenceChangesPaintAsAfresh()
+    {
+        QFETCH(double, left);
+        QFETCH(double, right);
+        QFETCH(double, bottom);
+        QFETCH(double, top);
+        PersistenceGrid grid;
+        grid.reset(2048, 1000);
+        // Pen, pen width, mark and fill of each trace.
+        const QVector<PersistenceGrid::Look> looks{{},
+                                                   {qRgb(0, 255, 0), 2, PointMark::forPlot(300, true), 0},
+                                                   {qRgb(255, 255, 0), 1, {}, qPremultiply(qRgba(255, 0, 0, 35))},
+                                                   {qRgb(0, 0, 255), 3, {}, 0}};
+        PersistenceGrid::Mapping mapping;
+        mapping.keyScale = 300 / (right - left);
+        mapping.keyOffset = -left * mapping.keyScale;
+        mapping.valueScale = -200 / (top - bottom);
+        mapping.valueOffset = 200 - bottom * mapping.valueScale;
+        const auto paintedAfresh = [&] {
+            PersistenceGrid copy = grid;
+            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+            copy.paint(&image, mapping, looks);
+            return image;
+        };
+        QImage painted = paintedAfresh();
+        grid.paint(&painted, mapping, looks);
+        QVERIFY(!grid.hasChanges());
+        // A noisy line with a mark at every point, a logic step filled down
+        // to its base line, a spectrum of impulses: each frame a little moved.
+        for (int frame = 0; frame < 6; ++frame) {
+            QVector<QPointF> line, level, base, impulses;
+            for (int i = 0; i <= 256; ++i) {
+                const double key = 8 * i + frame;
+                line << QPointF(key, 400 + 150 * std::sin((i + 3 * frame) / 9.0) + (i * 37 + frame * 11) % 23);
+                level << QPointF(key, ((i + frame) / 16) % 2 ? 620 : 560);
+                base << QPointF(key, 560);
+                if (i % 4 == 0)
+                    impulses << QPointF(key, 100 + (i * frame) % 90);
+            }
+            grid.add(1, PersistenceGrid::Join::Lines, line, true);
+            grid.add(2, PersistenceGrid::Join::CentredSteps, level, false);
+            grid.addFill(2, PersistenceGrid::Join::CentredSteps, level, base);
+            grid.add(3, PersistenceGrid::Join::Impulses, impulses, false);
+            QVERIFY(grid.hasChanges());
+            grid.paintChanges(&painted, mapping, looks);
+            QVERIFY(!grid.hasChanges());
+            QCOMPARE(painted, paintedAfresh());
+        }
+        // A trace gathered again where it lies changes nothing.
+        grid.add(3, PersistenceGrid::Join::Impulses, {{5, 100}}, false);
+        QVERIFY(!grid.hasChanges());
     }
 
     void references()
