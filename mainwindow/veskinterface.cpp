@@ -13,6 +13,7 @@
 #include "scrollcontentfit.h"
 #include "stylesheet.h"
 #include "tabrelayoutfilter.h"
+#include "wheelscrollspage.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,10 @@ VeskInterface::VeskInterface(QWidget *parent)
     // Readings on the pages change text with every replot.
     for (QTabWidget *tabs : findChildren<QTabWidget *>())
         TabRelayoutFilter::install(tabs);
+    // The wheel scrolls the docks' pages, the Options page's nested one
+    // among them, not the controls it passes over.
+    WheelScrollsPage::install(scopeScrollArea);
+    WheelScrollsPage::install(ui->scrollArea);
     ui->actionImport->setEnabled(false);
     ui->actionExport->setEnabled(false);
     ui->actionConnect->setEnabled(false);
