@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "bundledfonts.h"
+#include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
 #include "grouptitlestyle.h"
 #include "log.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QScreen>
 #include <QTextStream>
@@ -183,6 +185,8 @@ VeskInterface::VeskInterface(QWidget *parent)
     // among them, not the controls it passes over.
     WheelScrollsPage::install(scopeScrollArea);
     WheelScrollsPage::install(ui->scrollArea);
+    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>())
+        DecimalSignValidator::install(box);
     ui->actionImport->setEnabled(false);
     ui->actionExport->setEnabled(false);
     ui->actionConnect->setEnabled(false);
