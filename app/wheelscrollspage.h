@@ -17,8 +17,8 @@ class WheelScrollsPage : public QObject
     Q_OBJECT
 
 public:
-    // For the value controls the area's content holds, those of nested
-    // scroll areas included.
+    // For the value controls the area's content holds when installed, those
+    // of nested scroll areas included.
     static void install(QScrollArea *area);
 
 protected:
