@@ -40,12 +40,16 @@ QMargins shownFrame(const QWidget *window)
     return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
 }
 
-void apply(QWidget *window, const QRect &area, const QSize &wanted, const QMargins &frame)
+QRect fit(QWidget *window, const QRect &area, const QSize &wanted, const QMargins &frame)
 {
     // A layout sets the minimum of a window that has none of its own.
     if (QLayout *layout = window->layout())
         layout->activate();
-    const QRect geometry = WindowPlacement::fitted(area, wanted, window->minimumSize(), frame);
+    return WindowPlacement::fitted(area, wanted, window->minimumSize(), frame);
+}
+
+void apply(QWidget *window, const QRect &geometry, const QMargins &frame)
+{
     window->resize(geometry.size());
     // A window's position is that of its frame.
     window->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
@@ -62,8 +66,10 @@ bool isNormal(const QWidget *window)
 // size before it was shown: that size was chosen after the fit and stays. A
 // window shown maximised or full screen is placed so when it first comes back
 // to its normal state: the window manager then restores the geometry it was
-// mapped with, fitted without the frame. It tells the new state first, and
-// the restored geometry and frame after.
+// mapped with, fitted without the frame. It may tell of that geometry only
+// after the new state and a move, resize or expose at the maximised one, and
+// of the normal frame later still: from the new state on, each change is
+// looked at until the frame lies in the area.
 class ExposedFrameCorrection : public QObject
 {
 public:
@@ -103,8 +109,7 @@ protected:
                     awaited = NormalState;
             } else if (awaited == RestoredGeometry && isNormal(window)
                        && (type == QEvent::Expose || type == QEvent::Resize || type == QEvent::Move)) {
-                handle->removeEventFilter(this);
-                correct(handle->frameMargins());
+                keepRestoredOnArea(handle);
             }
         }
         return false;
@@ -114,8 +119,28 @@ private:
     void correct(const QMargins &frame)
     {
         if (frame != assumed)
-            apply(window, area, placedSize, frame);
+            apply(window, fit(window, area, placedSize, frame), frame);
         finish();
+    }
+
+    // Also when the frame is the assumed one: the geometry may not be the
+    // one placed. Done once the frame lies in the area, or once the window
+    // has what fits (with a minimum larger than the area, the frame cannot).
+    void keepRestoredOnArea(QWindow *handle)
+    {
+        // Until the mapped size is back, the window still shows another
+        // geometry, the maximised one among them, which may lie in the area.
+        if (!restored && handle->geometry().size() != placedSize)
+            return;
+        restored = true;
+        const QMargins frame = handle->frameMargins();
+        const QRect fitting = fit(window, area, placedSize, frame);
+        if (area.contains(handle->frameGeometry()) || handle->geometry() == fitting) {
+            handle->removeEventFilter(this);
+            finish();
+        } else {
+            apply(window, fitting, frame);
+        }
     }
 
     void finish()
@@ -129,6 +154,7 @@ private:
     QMargins assumed;
     QSize placedSize;
     enum { FirstExpose, NormalState, RestoredGeometry } awaited = FirstExpose;
+    bool restored = false;
 };
 
 } // namespace
@@ -156,7 +182,7 @@ void WindowPlacement::place(QWidget *window, const QWidget *anchor)
     QMargins frame = shownFrame(window);
     if (frame.isNull())
         frame = shownFrame(anchor ? anchor->window() : nullptr);
-    apply(window, area, window->size(), frame);
+    apply(window, fit(window, area, window->size(), frame), frame);
     delete window->findChild<QObject *>(QLatin1String(correctionName), Qt::FindDirectChildrenOnly);
     if (!window->isVisible())
         new ExposedFrameCorrection(window, area, frame);

@@ -27,7 +27,9 @@ QRect fitted(const QRect &area, const QSize &wanted, const QSize &minimum, const
 // the anchor's window stands in, and the first showing corrects the geometry
 // with the window's own, unless the window was resized in between. A window
 // first shown maximised is corrected when it first returns to its normal
-// state, which the window manager gives the geometry placed here.
+// state, which the window manager gives the geometry placed here: on each
+// move, resize or expose once that geometry is back, until the frame lies in
+// the area.
 void place(QWidget *window, const QWidget *anchor);
 
 } // namespace WindowPlacement

@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "bundledfonts.h"
+#include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
 #include "grouptitlestyle.h"
 #include "log.h"
@@ -13,10 +14,12 @@
 #include "scrollcontentfit.h"
 #include "stylesheet.h"
 #include "tabrelayoutfilter.h"
+#include "wheelscrollspage.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QScreen>
 #include <QTextStream>
@@ -183,6 +186,12 @@ VeskInterface::VeskInterface(QWidget *parent)
     // Readings on the pages change text with every replot.
     for (QTabWidget *tabs : findChildren<QTabWidget *>())
         TabRelayoutFilter::install(tabs);
+    // The wheel scrolls the docks' pages, the Options page's nested one
+    // among them, not the controls it passes over.
+    WheelScrollsPage::install(scopeScrollArea);
+    WheelScrollsPage::install(ui->scrollArea);
+    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>())
+        DecimalSignValidator::install(box);
     ui->actionImport->setEnabled(false);
     ui->actionExport->setEnabled(false);
     ui->actionConnect->setEnabled(false);

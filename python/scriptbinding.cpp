@@ -233,6 +233,10 @@ py::object mainModule()
     return py::module_::import("__main__");
 }
 
+// What both script objects offer alike.
+const char mainModuleDoc[] = "Returns the console's __main__ module, where scripts run.";
+const char findChildDoc[] = "Returns the object's first descendant (None: the windows') with that name, or None.";
+
 } // namespace
 
 PYBIND11_EMBEDDED_MODULE(_vesk, m)
@@ -273,9 +277,12 @@ PYBIND11_EMBEDDED_MODULE(_vesk, m)
         });
 
     py::class_<VeskHandle>(m, "Vesk")
-        .def("getMainModule", [](VeskHandle &h) { alive(h.object); return mainModule(); })
-        .def("createWindow", [](VeskHandle &h) { return ScriptBinding::wrap(alive(h.object)->createWindow()); })
-        .def("findChild", [](VeskHandle &h, py::handle o, const QString &name) { alive(h.object); return findChild(o, name); })
+        .def("getMainModule", [](VeskHandle &h) { alive(h.object); return mainModule(); },
+             mainModuleDoc)
+        .def("createWindow", [](VeskHandle &h) { return ScriptBinding::wrap(alive(h.object)->createWindow()); },
+             "Shows a new, empty window and returns it; it does not keep the program open.")
+        .def("findChild", [](VeskHandle &h, py::handle o, const QString &name) { alive(h.object); return findChild(o, name); },
+             findChildDoc)
         .def("refresh",
              [](VeskHandle &h) {
                  PythonVeskObject *vesk = alive(h.object);
@@ -284,7 +291,8 @@ PYBIND11_EMBEDDED_MODULE(_vesk, m)
                      vesk->refresh();
                  }
                  PythonEngine::instance()->raiseInterrupt();
-             })
+             },
+             "Serves the program's pending events (redraws, input), then returns.")
         .def("sleep",
              [](VeskHandle &h, long long sec) {
                  PythonVeskObject *vesk = alive(h.object);
@@ -294,7 +302,8 @@ PYBIND11_EMBEDDED_MODULE(_vesk, m)
                      vesk->sleep(seconds);
                  }
                  PythonEngine::instance()->raiseInterrupt();
-             })
+             },
+             "Waits the given whole seconds (0 or more), serving input meanwhile; an interrupt ends it early.")
         .def("msleep",
              [](VeskHandle &h, long long msec) {
                  PythonVeskObject *vesk = alive(h.object);
@@ -304,36 +313,64 @@ PYBIND11_EMBEDDED_MODULE(_vesk, m)
                      vesk->msleep(milliseconds);
                  }
                  PythonEngine::instance()->raiseInterrupt();
-             })
-        .def("getVersion", [](VeskHandle &h) { return alive(h.object)->getVersion(); })
-        .def("getBufferSize", [](VeskHandle &h) { return alive(h.object)->getBufferSize(); });
+             },
+             "Waits the given milliseconds (0 or more), serving input meanwhile; an interrupt ends it early.")
+        .def("getVersion", [](VeskHandle &h) { return alive(h.object)->getVersion(); },
+             "Returns the program's name and version as text.")
+        .def("getBufferSize", [](VeskHandle &h) { return alive(h.object)->getBufferSize(); },
+             "Returns the number of samples per channel in the oscilloscope's frames.");
 
     py::class_<AwgHandle>(m, "VeskAWG")
-        .def("getMainModule", [](AwgHandle &h) { alive(h.object); return mainModule(); })
-        .def("findChild", [](AwgHandle &h, py::handle o, const QString &name) { alive(h.object); return findChild(o, name); })
-        .def("setWaveformSquare", [](AwgHandle &h) { alive(h.object)->setWaveformSquare(); })
-        .def("setWaveformSine", [](AwgHandle &h) { alive(h.object)->setWaveformSine(); })
-        .def("setWaveformExpo", [](AwgHandle &h) { alive(h.object)->setWaveformExpo(); })
-        .def("setWaveformTriangle", [](AwgHandle &h) { alive(h.object)->setWaveformTriangle(); })
-        .def("setWaveformConstant", [](AwgHandle &h) { alive(h.object)->setWaveformConstant(); })
-        .def("setWaveformCustom", [](AwgHandle &h) { alive(h.object)->setWaveformCustom(); })
-        .def("setWaveformWhiteNoise", [](AwgHandle &h) { alive(h.object)->setWaveformWhiteNoise(); })
-        .def("setWaveformPinkNoise", [](AwgHandle &h) { alive(h.object)->setWaveformPinkNoise(); })
-        .def("setFrequency", [](AwgHandle &h, double f) { alive(h.object)->setFrequency(finiteNumber(f)); })
-        .def("setLevelsAmplitude", [](AwgHandle &h, double val) { alive(h.object)->setLevelsAmplitude(finiteNumber(val)); })
-        .def("setLevelsDutyCycle", [](AwgHandle &h, double val) { alive(h.object)->setLevelsDutyCycle(finiteNumber(val)); })
-        .def("setLevelsOffset", [](AwgHandle &h, double val) { alive(h.object)->setLevelsOffset(finiteNumber(val)); })
-        .def("setSweepEnabled", [](AwgHandle &h, bool enabled) { alive(h.object)->setSweepEnabled(enabled); })
-        .def("setSweepTypeFrequency", [](AwgHandle &h) { alive(h.object)->setSweepTypeFrequency(); })
-        .def("setSweepTypeAmplitude", [](AwgHandle &h) { alive(h.object)->setSweepTypeAmplitude(); })
-        .def("setSweepTypeDutyCycle", [](AwgHandle &h) { alive(h.object)->setSweepTypeDutyCycle(); })
-        .def("setSweepTypeOffset", [](AwgHandle &h) { alive(h.object)->setSweepTypeOffset(); })
-        .def("setSweepDirectionRising", [](AwgHandle &h) { alive(h.object)->setSweepDirectionRising(); })
-        .def("setSweepDirectionPingPong", [](AwgHandle &h) { alive(h.object)->setSweepDirectionPingPong(); })
-        .def("setSweepDirectionFaling", [](AwgHandle &h) { alive(h.object)->setSweepDirectionFaling(); })
-        .def("setSweepSpeed", [](AwgHandle &h, int val) { alive(h.object)->setSweepSpeed(val); })
-        .def("setSweepStart", [](AwgHandle &h, double val) { alive(h.object)->setSweepStart(finiteNumber(val)); })
-        .def("setSweepEnd", [](AwgHandle &h, double val) { alive(h.object)->setSweepEnd(finiteNumber(val)); });
+        .def("getMainModule", [](AwgHandle &h) { alive(h.object); return mainModule(); },
+             mainModuleDoc)
+        .def("findChild", [](AwgHandle &h, py::handle o, const QString &name) { alive(h.object); return findChild(o, name); },
+             findChildDoc)
+        .def("setWaveformSquare", [](AwgHandle &h) { alive(h.object)->setWaveformSquare(); },
+             "Selects the square wave, as the generator panel's square button.")
+        .def("setWaveformSine", [](AwgHandle &h) { alive(h.object)->setWaveformSine(); },
+             "Selects the sine wave, as the generator panel's sine button.")
+        .def("setWaveformExpo", [](AwgHandle &h) { alive(h.object)->setWaveformExpo(); },
+             "Selects the exponential wave, as the generator panel's exponential button.")
+        .def("setWaveformTriangle", [](AwgHandle &h) { alive(h.object)->setWaveformTriangle(); },
+             "Selects the triangle wave, as the generator panel's triangle button.")
+        .def("setWaveformConstant", [](AwgHandle &h) { alive(h.object)->setWaveformConstant(); },
+             "Selects the constant level (set on the panel), as the generator panel's Constant button.")
+        .def("setWaveformCustom", [](AwgHandle &h) { alive(h.object)->setWaveformCustom(); },
+             "Selects the custom wave sent to the instrument, as the generator panel's Custom button.")
+        .def("setWaveformWhiteNoise", [](AwgHandle &h) { alive(h.object)->setWaveformWhiteNoise(); },
+             "Selects white noise, as the generator panel's White noise button.")
+        .def("setWaveformPinkNoise", [](AwgHandle &h) { alive(h.object)->setWaveformPinkNoise(); },
+             "Selects pink noise, as the generator panel's Pink noise button.")
+        .def("setFrequency", [](AwgHandle &h, double f) { alive(h.object)->setFrequency(finiteNumber(f)); },
+             "Sets the output frequency in Hz: 0.48 Hz to 125 kHz, in steps of 0.01 Hz.")
+        .def("setLevelsAmplitude", [](AwgHandle &h, double val) { alive(h.object)->setLevelsAmplitude(finiteNumber(val)); },
+             "Sets the amplitude in V: 0 to 2 V, in steps of 8.6 mV.")
+        .def("setLevelsDutyCycle", [](AwgHandle &h, double val) { alive(h.object)->setLevelsDutyCycle(finiteNumber(val)); },
+             "Sets the duty cycle in %: 0 to 99.9 %, held to 0.4 to 99.6 % in steps of 0.39 %.")
+        .def("setLevelsOffset", [](AwgHandle &h, double val) { alive(h.object)->setLevelsOffset(finiteNumber(val)); },
+             "Sets the offset in V: -2 to 2 V, held to -1.99 to 1.99 V in steps of 15.6 mV.")
+        .def("setSweepEnabled", [](AwgHandle &h, bool enabled) { alive(h.object)->setSweepEnabled(enabled); },
+             "Switches the sweep on (True) or off (False), as the Sweep panel's check box.")
+        .def("setSweepTypeFrequency", [](AwgHandle &h) { alive(h.object)->setSweepTypeFrequency(); },
+             "Makes the sweep vary the frequency.")
+        .def("setSweepTypeAmplitude", [](AwgHandle &h) { alive(h.object)->setSweepTypeAmplitude(); },
+             "Makes the sweep vary the amplitude.")
+        .def("setSweepTypeDutyCycle", [](AwgHandle &h) { alive(h.object)->setSweepTypeDutyCycle(); },
+             "Makes the sweep vary the duty cycle.")
+        .def("setSweepTypeOffset", [](AwgHandle &h) { alive(h.object)->setSweepTypeOffset(); },
+             "Makes the sweep vary the offset.")
+        .def("setSweepDirectionRising", [](AwgHandle &h) { alive(h.object)->setSweepDirectionRising(); },
+             "Sweeps from the start to the end, over and over.")
+        .def("setSweepDirectionPingPong", [](AwgHandle &h) { alive(h.object)->setSweepDirectionPingPong(); },
+             "Sweeps from the start to the end and back, over and over.")
+        .def("setSweepDirectionFaling", [](AwgHandle &h) { alive(h.object)->setSweepDirectionFaling(); },
+             "Sweeps from the end to the start, over and over.")
+        .def("setSweepSpeed", [](AwgHandle &h, int val) { alive(h.object)->setSweepSpeed(val); },
+             "Sets the sweep speed: a whole number, 1 to 127, as the Speed slider.")
+        .def("setSweepStart", [](AwgHandle &h, double val) { alive(h.object)->setSweepStart(finiteNumber(val)); },
+             "Sets the sweep's start in Start slider steps, 0 to 255 (not Hz, V or %), at most the end.")
+        .def("setSweepEnd", [](AwgHandle &h, double val) { alive(h.object)->setSweepEnd(finiteNumber(val)); },
+             "Sets the sweep's end in End slider steps, 0 to 255 (not Hz, V or %), at least the start.");
 }
 
 namespace ScriptBinding {

@@ -2,6 +2,7 @@
 #include "ui_customtheme.h"
 
 #include "stylesheet.h"
+#include "wheelscrollspage.h"
 #include "windowplacement.h"
 
 #include <QColorDialog>
@@ -54,6 +55,7 @@ CustomTheme::CustomTheme(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     colorDialog = new QColorDialog;
     prepareButtons();
+    WheelScrollsPage::install(ui->scrollArea);
     loadTheme();
     setStyleSheet(StyleSheet::fromResource(QStringLiteral(":/themes/theme-win.qss")));
 }

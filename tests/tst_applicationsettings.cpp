@@ -1,11 +1,17 @@
 #include "testmain.h"
 #include "applicationsettings.h"
+#include "screenplacement.h"
 #include "windowplacement.h"
 
 #include <QMargins>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QSettings>
 
 Q_DECLARE_METATYPE(QMargins)
+Q_DECLARE_METATYPE(QEvent::Type)
 
 class TestApplicationSettings : public QObject
 {
@@ -110,6 +116,47 @@ private slots:
         QFETCH(QRect, geometry);
         const QSize formMinimum(800, 320);
         QCOMPARE(WindowPlacement::fitted(area, stored, formMinimum, frame), geometry);
+    }
+
+    // A window started maximised is fitted, frame included, when it first
+    // comes back to its normal state, also where the window manager tells of
+    // a move at the maximised geometry (here already the fit) before it puts
+    // back the geometry the window was mapped with. Offscreen, the test does
+    // what the window manager would.
+    void maximisedStartFitsTheGeometryRestoredLate_data()
+    {
+        QTest::addColumn<QEvent::Type>("early");
+        QTest::newRow("move first") << QEvent::Move;
+        QTest::newRow("resize first") << QEvent::Resize;
+    }
+    void maximisedStartFitsTheGeometryRestoredLate()
+    {
+        QFETCH(QEvent::Type, early);
+        QWidget window;
+        window.resize(800, 600);
+        WindowPlacement::place(&window, &window);
+        const QRect mapped = window.geometry();
+        const QRect area = window.screen()->availableGeometry();
+        QCOMPARE(area, QRect(0, 0, 800, 600));
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow *handle = window.windowHandle();
+        const QRect maximised = handle->geometry();
+        QCOMPARE(maximised, QRect(2, 2, 796, 596));
+        window.showNormal();
+        if (early == QEvent::Move) {
+            QMoveEvent move(maximised.topLeft(), maximised.topLeft());
+            QCoreApplication::sendEvent(handle, &move);
+        } else {
+            QResizeEvent resize(maximised.size(), maximised.size());
+            QCoreApplication::sendEvent(handle, &resize);
+        }
+        QSignalSpy heights(handle, &QWindow::heightChanged);
+        handle->setGeometry(mapped);
+        QTRY_VERIFY(heights.contains({mapped.height()}));
+        QTRY_COMPARE(window.geometry(), maximised);
+        const QString fault = VeskTest::placementFault(&window, area);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void loggingLevelStoredOnlyWhenAbsentOrNegative_data()

@@ -374,6 +374,21 @@ private slots:
         QVERIFY(served);
     }
 
+    // help(vesk) and help(veskAWG) give every call a line saying what it does
+    // after its signature; the generator's setters that take a number say
+    // the range the panel applies.
+    void scriptObjectsSayWhatTheyTake()
+    {
+        openConsole();
+        run(QStringLiteral("for obj in (vesk, veskAWG):\n"
+                           "    for name in [n for n in dir(type(obj)) if not n.startswith('_')]:\n"
+                           "        lines = getattr(type(obj), name).__doc__.strip().split('\\n')\n"
+                           "        assert len(lines) == 3 and lines[0].startswith(name + '(') and not lines[1], lines\n"
+                           "        assert lines[2].endswith('.'), lines\n"
+                           "        if obj is veskAWG and ('float' in lines[0] or 'int' in lines[0]):\n"
+                           "            assert ' to ' in lines[2], lines\n"));
+    }
+
     void windowFromScript()
     {
         openConsole();
