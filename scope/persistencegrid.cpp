@@ -644,6 +644,19 @@ void PersistenceGrid::line(int id, double key0, double value0, double key1, doub
 
 void PersistenceGrid::penLine(int id, double x0, double y0, double x1, double y1)
 {
+    if (y0 == y1) {
+        // A level, as the logic rows are made of: one row, each column from
+        // one end's to the other's once.
+        const int row = nearestCell(y0, m_rows);
+        const int last = nearestCell(std::max(x0, x1), m_columns);
+        for (int column = nearestCell(std::min(x0, x1), m_columns); column <= last; ++column) {
+            ColumnRows rows;
+            quint16 &cell = m_cells[cellIndex(column, row)];
+            rows.write(&cell, penned(cell, id, false), row);
+            noteRows(column, rows);
+        }
+        return;
+    }
     // One cell per step along the longer side leaves no gap between cells.
     const int steps = std::max(std::abs(nearestCell(x1, m_columns) - nearestCell(x0, m_columns)),
                                std::abs(nearestCell(y1, m_rows) - nearestCell(y0, m_rows)));
