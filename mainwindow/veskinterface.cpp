@@ -177,9 +177,9 @@ VeskInterface::VeskInterface(QWidget *parent)
     const int scopeDockWidth = ui->dockWidget_scope->minimumWidth();
     ui->dockWidget_scope->setMinimumSize(0, 0);
     resizeDocks({ui->dockWidget_scope}, {scopeDockWidth}, Qt::Horizontal);
-    // The tab widget asks for its tallest page's height and fills the dock
-    // down to its minimum; the generator's sections keep their height.
-    ScrollContentFit::install(scopeScrollArea, ScrollContentFit::Floor::Minimum);
+    // No page is laid out below the height it asks for, nor are the
+    // generator's sections.
+    ScrollContentFit::install(scopeScrollArea, ScrollContentFit::Floor::ShownPage);
     ScrollContentFit::install(ui->scrollArea, ScrollContentFit::Floor::SizeHint);
     // A vertical scroll bar takes its width from the generator's sections.
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

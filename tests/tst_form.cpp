@@ -6,6 +6,7 @@
 #include "scopevalues.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
+#include "settlelayouts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -357,7 +359,7 @@ void showUnfolded(VeskInterface &window, const QSize &size)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (CollapsiblePanel *panel : window.findChildren<CollapsiblePanel *>())
         panel->setCollapsed(false);
-    QCoreApplication::processEvents();
+    VeskTest::settleLayouts();
 }
 
 // Calls visit with a name for each page of the main tab widget and for each
@@ -367,13 +369,13 @@ void forEachPage(QTabWidget *pages, const QStringList &pageNames,
 {
     for (int index = 0; index < pages->count(); ++index) {
         pages->setCurrentIndex(index);
-        QCoreApplication::processEvents();
+        VeskTest::settleLayouts();
         visit(pageNames[index]);
         for (QTabWidget *inner : pages->widget(index)->findChildren<QTabWidget *>()) {
             const int shown = inner->currentIndex();
             for (int innerIndex = 0; innerIndex < inner->count(); ++innerIndex) {
                 inner->setCurrentIndex(innerIndex);
-                QCoreApplication::processEvents();
+                VeskTest::settleLayouts();
                 visit(pageNames[index] + '-' + inner->tabText(innerIndex).trimmed().toLower());
             }
             inner->setCurrentIndex(shown);
@@ -472,6 +474,21 @@ std::optional<QSize> textRoom(const QWidget *widget, QString *text)
     return QSize(room, button->contentsRect().height());
 }
 
+// A panel of a dock: a widget there that lays out widgets of its own. Its
+// layout may share out less width than the panel's size hint asks for, not
+// less than its minimum; nor less height than the hint, unless the panel's
+// own maximum holds it lower.
+bool isDockPanel(const QWidget *widget, const QWidget *window)
+{
+    if (!widget->layout())
+        return false;
+    for (const QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+        if (dock->widget() && dock->widget()->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
 // What a user would see cut off on the page now shown: texts wider than
 // their widget, fixed-height widgets pressed below their size hint, widgets
 // reaching past the window, and widgets that no scrolling brings wholly into
@@ -492,6 +509,13 @@ QStringList layoutDefects(QWidget &window, const QString &page)
                                   .arg(area.width()).arg(area.height()).arg(room.width()).arg(room.height());
         if (widget->sizePolicy().verticalPolicy() == QSizePolicy::Fixed && widget->height() < widget->sizeHint().height())
             report << where + QStringLiteral(" is %1 px high, its content needs %2").arg(widget->height()).arg(widget->sizeHint().height());
+        if (isDockPanel(widget, &window)) {
+            const int height = qMin(widget->sizeHint().height(), widget->maximumHeight());
+            if (widget->height() < height || widget->width() < widget->minimumSizeHint().width())
+                report << where + QStringLiteral(" is %1x%2, its content asks for %3 px high and %4 px wide at least")
+                                      .arg(widget->width()).arg(widget->height())
+                                      .arg(height).arg(widget->minimumSizeHint().width());
+        }
         QString text;
         const std::optional<QSize> textArea = textRoom(widget, &text);
         if (!textArea || text.trimmed().isEmpty())
@@ -620,9 +644,15 @@ void FormTest::pagesFitTheWindow_data()
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("roomy");
+    // Larger text or Qt's scaling leave a desktop's pixels less room.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool plain = screen->logicalDotsPerInch() <= 100 && screen->devicePixelRatio() == 1;
+    // The form's own size as placed on a 1920x1080 desktop below a title bar.
+    const QSize desktop = QSize(1371, 966).boundedTo(QSize(1920, 1040) / screen->devicePixelRatio());
     for (const char *theme : {"win", "linux", "mac"}) {
         const QString sheet = QStringLiteral(":/themes/theme-%1.qss").arg(theme);
-        QTest::addRow("%s 1600x1000", theme) << sheet << QSize(1600, 1000) << true;
+        QTest::addRow("%s 1920x1080 desktop", theme) << sheet << desktop << false;
+        QTest::addRow("%s 1600x1000", theme) << sheet << QSize(1600, 1000) << plain;
         QTest::addRow("%s 1366x768", theme) << sheet << QSize(1366, 768) << false;
         QTest::addRow("%s 1280x800", theme) << sheet << QSize(1280, 800) << false;
     }

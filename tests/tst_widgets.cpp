@@ -2,12 +2,16 @@
 #include "clickablelabel.h"
 #include "collapsiblepanel.h"
 #include "colorbutton.h"
+#include "scrollcontentfit.h"
 #include "tabrelayoutfilter.h"
+#include "settlelayouts.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +43,22 @@ QIcon foldIcon()
     icon.addPixmap(on, QIcon::Normal, QIcon::On);
     return icon;
 }
+
+// A page that asks for more room than the least it can be laid out in, as
+// a form's page whose widgets carry minimum sizes below what they show.
+class AskingPage : public QWidget
+{
+public:
+    explicit AskingPage(int height)
+        : asked(200, height)
+    {
+    }
+    QSize sizeHint() const override { return asked; }
+    QSize minimumSizeHint() const override { return {asked.width(), 20}; }
+
+private:
+    QSize asked;
+};
 
 // Counts the presses that travel on from a child.
 class PressCounter : public QWidget
@@ -345,6 +365,25 @@ private slots:
         QVERIFY(textLabelOf(panel)->isVisible());
     }
 
+    // A form may give the header a minimum far below its row, as the
+    // scope's Cursors header has (8 pixels): squeezed, it keeps its row.
+    void panelKeepsItsRow()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *panel = new CollapsiblePanel(&window);
+        panel->setTitle("Cursors");
+        panel->setMinimumSize(0, 8);
+        layout->addWidget(panel);
+        layout->addWidget(new QWidget(&window));
+        window.resize(200, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VeskTest::settleLayouts();
+        QVERIFY2(panel->height() >= panel->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 px of %2").arg(panel->height()).arg(panel->sizeHint().height())));
+    }
+
     void panelPaintsStyleSheetBackground()
     {
         CollapsiblePanel panel(nullptr);
@@ -552,6 +591,35 @@ private slots:
         QTRY_VERIFY(reading->isVisible());
         QTRY_VERIFY(reading->width() >= reading->sizeHint().width());
         QVERIFY(tabs.window.width() > reading->sizeHint().width());
+    }
+
+    // A scroll area holding tab widgets, its viewport lower than the tall
+    // page and narrower than both: the page shown is never laid out below
+    // what it asks for, however little least it could be squeezed to, and no
+    // more is scrolled than the page shown needs, across page changes. The
+    // tab widget's own minimum width, below its pages', does not squeeze them.
+    void scrolledTabsFollowTheShownPage()
+    {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new AskingPage(100), "short");
+        tabs->addTab(new AskingPage(600), "tall");
+        tabs->setMinimumWidth(50);
+        area.setWidget(tabs);
+        ScrollContentFit::install(&area, ScrollContentFit::Floor::ShownPage);
+        area.resize(150, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        for (int index : {1, 0, 1, 0}) {
+            tabs->setCurrentIndex(index);
+            VeskTest::settleLayouts();
+            const QWidget *page = tabs->currentWidget();
+            const QString where = tabs->tabText(index);
+            QVERIFY2(page->height() >= page->sizeHint().height(), qPrintable(where));
+            QVERIFY2(page->width() >= page->minimumSizeHint().width(), qPrintable(where));
+            QCOMPARE(area.verticalScrollBar()->isVisible(), index == 1);
+        }
     }
 
     void colorButtonSetColorDoesNotRepaint()
