@@ -14,7 +14,9 @@
 #include "scrollcontentfit.h"
 #include "stylesheet.h"
 #include "tabrelayoutfilter.h"
+#include "textwidthfit.h"
 #include "wheelscrollspage.h"
+#include "wholewordsfit.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
@@ -294,6 +296,14 @@ void VeskInterface::applyStyleSheet()
 
 void VeskInterface::adaptToDpi()
 {
+    // At any dots per inch, widths the form gives in pixels make room for
+    // their texts in the fonts they are drawn with.
+    TextWidthFit::widenAll(this);
+    TextWidthFit::widen(ui->connectButton, {tr("Connect"), tr("Disconnect")});
+    TextWidthFit::widen(ui->stopButton, {tr("START"), tr("STOP")});
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+        WholeWordsFit::install(label);
+
     const int dpi = logicalDpiX();
     if (dpi != logicalDpiY())
         return;

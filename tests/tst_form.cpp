@@ -2,11 +2,15 @@
 
 #include "channelcaptions.h"
 #include "collapsiblepanel.h"
+#include "cursorreadouts.h"
 #include "multimeterdisplay.h"
+#include "protocol.h"
+#include "qcustomplot.h"
 #include "scopevalues.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 #include "settlelayouts.h"
+#include "wrappedlines.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -527,6 +531,97 @@ QStringList layoutDefects(QWidget &window, const QString &page)
     return report;
 }
 
+// The longest of the texts, which in the read-outs' fixed-pitch font is the
+// widest.
+QString longest(const QStringList &texts)
+{
+    QString kept;
+    for (const QString &text : texts) {
+        if (text.size() > kept.size())
+            kept = text;
+    }
+    return kept;
+}
+
+// The widest in the label's font.
+QString widest(const QLabel *label, const QStringList &texts)
+{
+    QString kept;
+    for (const QString &text : texts) {
+        if (label->fontMetrics().horizontalAdvance(text) > label->fontMetrics().horizontalAdvance(kept))
+            kept = text;
+    }
+    return kept;
+}
+
+// The plot's cursor read-outs with the longest texts the cursors give at any
+// time/div and gain, and the legend below the plot with its widest captions:
+// no read-out reaching out of the plot or over another, no caption broken
+// inside a word or cut.
+QStringList plotDefects(VeskInterface &window)
+{
+    QStringList times[2], volts[3];
+    for (int timeBase = 0; timeBase < ScopeValues::timeBaseCount; ++timeBase) {
+        for (const auto &[a, b] : {std::pair(8, 9), std::pair(8, 1528), std::pair(100, 1000)}) {
+            const CursorReadouts::TimeTexts texts = CursorReadouts::timeTexts(a, b, timeBase);
+            times[0] << texts.delta;
+            times[1] << texts.frequency;
+        }
+    }
+    for (int gain = 0; gain < ScopeValues::gainCount; ++gain) {
+        for (const auto &[a, b] : {std::pair(256, -256), std::pair(-256, 256), std::pair(-3, 5)}) {
+            const CursorReadouts::VoltTexts texts = CursorReadouts::voltTexts(a, b, gain);
+            volts[0] << texts.a;
+            volts[1] << texts.b;
+            volts[2] << texts.delta;
+        }
+    }
+    const QList<QCPItemText *> readouts = {window.vCursorDeltaLabel, window.vCursorFrequencyLabel,
+                                           window.hCursorALabel, window.hCursorBLabel, window.hCursorDeltaLabel};
+    const QStringList texts = {longest(times[0]), longest(times[1]), longest(volts[0]), longest(volts[1]),
+                               longest(volts[2])};
+    Ui_VeskInterface *ui = window.ui;
+    const int math = CHANNEL_MATH_ON | CHANNEL_MATH_MULTIPLY | CHANNEL_INVERT;
+    QStringList captions[3];
+    for (int gain = 0; gain < ScopeValues::gainCount; ++gain) {
+        captions[0] << ChannelCaptions::channelLabel(1, math, CHANNEL_INVERT, gain);
+        captions[1] << ChannelCaptions::channelLabel(2, math, CHANNEL_INVERT, gain);
+    }
+    for (const QString &timeBase : ScopeValues::timeBaseTexts())
+        captions[2] << QStringLiteral("Time = ") + timeBase;
+    const QList<QLabel *> legend = {ui->ch1Label, ui->ch2Label, ui->timeLabel};
+    for (int i = 0; i < legend.size(); ++i)
+        legend[i]->setText(widest(legend[i], captions[i]));
+    VeskTest::settleLayouts();
+
+    QStringList report;
+    QCustomPlot *plot = ui->plotterWidget;
+    const QRectF inside = plot->axisRect()->rect();
+    QVector<QRectF> taken;
+    for (int i = 0; i < readouts.size(); ++i) {
+        readouts[i]->setText(texts[i]);
+        const QRectF rect(readouts[i]->topLeft->pixelPosition(), readouts[i]->bottomRight->pixelPosition());
+        if (!inside.contains(rect))
+            report << QStringLiteral("read-out \"%1\" reaches out of the plot's %2x%3").arg(texts[i])
+                          .arg(inside.width()).arg(inside.height());
+        for (const QRectF &other : taken) {
+            if (rect.intersects(other))
+                report << QStringLiteral("read-out \"%1\" stands over another").arg(texts[i]);
+        }
+        taken << rect;
+    }
+    for (QLabel *label : legend) {
+        const QString broken = VeskTest::wordBrokenAcrossLines(label);
+        if (!broken.isEmpty())
+            report << QStringLiteral("%1 breaks \"%2\" across lines").arg(label->objectName(), broken);
+        if (label->height() < label->heightForWidth(label->width()))
+            report << QStringLiteral("%1 is %2 px high, \"%3\" needs %4")
+                          .arg(label->objectName()).arg(label->height()).arg(label->text())
+                          .arg(label->heightForWidth(label->width()));
+    }
+    return report;
+}
+
 } // namespace
 
 void FormTest::startState_data()
@@ -686,6 +781,7 @@ void FormTest::pagesFitTheWindow()
                           .arg(scopeScroll->width()).arg(scopeScroll->height());
         report << layoutDefects(window, page);
     });
+    report << plotDefects(window);
     verifyNoMismatches(report);
 }
 

@@ -4,7 +4,9 @@
 #include "colorbutton.h"
 #include "scrollcontentfit.h"
 #include "tabrelayoutfilter.h"
+#include "wholewordsfit.h"
 #include "settlelayouts.h"
+#include "wrappedlines.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -620,6 +622,53 @@ private slots:
             QVERIFY2(page->width() >= page->minimumSizeHint().width(), qPrintable(where));
             QCOMPARE(area.verticalScrollBar()->isVisible(), index == 1);
         }
+    }
+
+    // A word-wrapped caption at widths where the line breaker would break
+    // inside a word ("500µs/" over "div"), and where it breaks between words.
+    void wrappedLabelKeepsItsWordsWhole_data()
+    {
+        // The label is given a width halfway between this text's and the next's
+        // of "500µs/", "500µs/div", "Time = 500µs/", "Time = 500µs/div".
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("between words") << QStringLiteral("500µs/div") << false;
+        QTest::newRow("after the slash") << QStringLiteral("Time = 500µs/") << true;
+        QTest::newRow("narrower than a word") << QStringLiteral("500µs/") << true;
+    }
+
+    void wrappedLabelKeepsItsWordsWhole()
+    {
+        QFETCH(QString, room);
+        QFETCH(bool, held);
+        const QStringList widths = {"500µs/", "500µs/div", "Time = 500µs/", "Time = 500µs/div"};
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel("Time = 500µs/div", &window);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        WholeWordsFit::install(label);
+        const QFontMetrics metrics = label->fontMetrics();
+        const int from = metrics.horizontalAdvance(room);
+        const int to = metrics.horizontalAdvance(widths.value(widths.indexOf(room) + 1));
+        window.resize((from + to) / 2, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VeskTest::settleLayouts();
+
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
+        QCOMPARE(label->minimumWidth() != 0 || label->maximumWidth() != QWIDGETSIZE_MAX, held);
+        // Held to two lines where there is room for them, not to one.
+        QVERIFY(label->width() < metrics.horizontalAdvance(label->text()));
+
+        // A new text is fitted anew.
+        label->setText("Time = 20ms/div");
+        VeskTest::settleLayouts();
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
+        label->setText("Time = 500µs/div");
+        VeskTest::settleLayouts();
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
     }
 
     void colorButtonSetColorDoesNotRepaint()
