@@ -3,6 +3,7 @@
 #include "ui_veskinterface.h"
 
 #include "fftspectrum.h"
+#include "readoutplacement.h"
 #include "scopevalues.h"
 
 void VeskInterface::setupValues()
@@ -33,13 +34,14 @@ void VeskInterface::on_sizeChanged()
     // Read-outs keep their distance to the plot's right and bottom edges. The
     // time read-outs stand below the band the time cursors' handles slide in,
     // which a narrow plot would otherwise put over their digits.
-    const int right = ui->plotterWidget->width() - 1;
-    const int bottom = ui->plotterWidget->height() - 1;
-    vCursorDeltaLabel->position->setCoords(right - 24, 40);
-    vCursorFrequencyLabel->position->setCoords(right - 24, 55);
-    hCursorDeltaLabel->position->setCoords(right - 149, bottom - 44);
-    hCursorBLabel->position->setCoords(right - 149, bottom - 59);
-    hCursorALabel->position->setCoords(right - 149, bottom - 74);
+    const ReadoutPlacement::Places places = ReadoutPlacement::places(
+        QFontMetrics(hCursorALabel->font(), ui->plotterWidget), ui->plotterWidget->width() - 1,
+        ui->plotterWidget->height() - 1);
+    vCursorDeltaLabel->position->setCoords(places.timeDelta);
+    vCursorFrequencyLabel->position->setCoords(places.timeFrequency);
+    hCursorDeltaLabel->position->setCoords(places.voltDelta);
+    hCursorBLabel->position->setCoords(places.voltB);
+    hCursorALabel->position->setCoords(places.voltA);
     // Handles and markers stand at pixels: a new size moves the coordinates
     // they show. The plot was drawn before they moved, and a stopped scope
     // draws nothing more: the overlay is drawn again here.

@@ -14,7 +14,9 @@
 #include "scrollcontentfit.h"
 #include "stylesheet.h"
 #include "tabrelayoutfilter.h"
+#include "textwidthfit.h"
 #include "wheelscrollspage.h"
+#include "wholewordsfit.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
@@ -177,9 +179,9 @@ VeskInterface::VeskInterface(QWidget *parent)
     const int scopeDockWidth = ui->dockWidget_scope->minimumWidth();
     ui->dockWidget_scope->setMinimumSize(0, 0);
     resizeDocks({ui->dockWidget_scope}, {scopeDockWidth}, Qt::Horizontal);
-    // The tab widget asks for its tallest page's height and fills the dock
-    // down to its minimum; the generator's sections keep their height.
-    ScrollContentFit::install(scopeScrollArea, ScrollContentFit::Floor::Minimum);
+    // No page is laid out below the height it asks for, nor are the
+    // generator's sections.
+    ScrollContentFit::install(scopeScrollArea, ScrollContentFit::Floor::ShownPage);
     ScrollContentFit::install(ui->scrollArea, ScrollContentFit::Floor::SizeHint);
     // A vertical scroll bar takes its width from the generator's sections.
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -294,6 +296,14 @@ void VeskInterface::applyStyleSheet()
 
 void VeskInterface::adaptToDpi()
 {
+    // At any dots per inch, widths the form gives in pixels make room for
+    // their texts in the fonts they are drawn with.
+    TextWidthFit::widenAll(this);
+    TextWidthFit::widen(ui->connectButton, {tr("Connect"), tr("Disconnect")});
+    TextWidthFit::widen(ui->stopButton, {tr("START"), tr("STOP")});
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+        WholeWordsFit::install(label);
+
     const int dpi = logicalDpiX();
     if (dpi != logicalDpiY())
         return;

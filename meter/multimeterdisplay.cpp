@@ -18,9 +18,10 @@
 namespace {
 
 // Four-part colours are written rgba(): the style sheet parser warns on
-// every polish about an alpha given to rgb(), and draws the same.
+// every polish about an alpha given to rgb(), and draws the same. The content
+// height is filled in.
 const char *const buttonStyleSheet =
-    "QPushButton { width: 100px;  height: 15px; min-height: 15px; padding-top: 1px;  padding-bottom: 1px; }"
+    "QPushButton { width: 100px;  height: %1px; min-height: %1px; padding-top: 1px;  padding-bottom: 1px; }"
     "QPushButton { font-weight: bold; border: none; background-color: rgba(200,200,200,40); color: #202020; } "
     "QPushButton:checked,QPushButton:pressed {font-weight: bold; border: none; background-color: #5fba7d; "
     "color: #f4f4f4;} QPushButton:disabled {font-weight: bold; border: none; background-color: "
@@ -57,6 +58,7 @@ MultimeterDisplay::MultimeterDisplay(QWidget *parent)
     prepareToolButton(ui->toolButtonClear, tr("Clear"));
     prepareToolButton(ui->toolButtonExtend, tr("Extend"));
     prepareToolButton(ui->toolButtonOffset, tr("Offset"));
+    styleButtons();
     connect(ui->toolButtonHold, &QPushButton::clicked, this, &MultimeterDisplay::toolButtonHoldChanged);
     connect(ui->toolButtonClear, &QPushButton::clicked, this, &MultimeterDisplay::toolButtonClearChanged);
     connect(ui->toolButtonExtend, &QPushButton::clicked, this, &MultimeterDisplay::toolButtonExtendChanged);
@@ -507,7 +509,28 @@ void MultimeterDisplay::prepareToolButton(QPushButton *button, const QString &te
     button->setChecked(false);
     button->setText(text);
     button->hide();
-    button->setStyleSheet(QLatin1String(buttonStyleSheet));
+}
+
+void MultimeterDisplay::styleButtons()
+{
+    // One line of the buttons' bold font high, the padding taking in its
+    // leading; never less content than the form's font had, 15 pixels.
+    QFont bold = font();
+    bold.setBold(true);
+    const int height = qMax(15, QFontMetrics(bold).height() - 2);
+    if (height == buttonContentHeight)
+        return;
+    buttonContentHeight = height;
+    const QString sheet = QString::fromLatin1(buttonStyleSheet).arg(height);
+    for (QPushButton *button : {ui->toolButtonHold, ui->toolButtonClear, ui->toolButtonExtend, ui->toolButtonOffset})
+        button->setStyleSheet(sheet);
+}
+
+void MultimeterDisplay::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        styleButtons();
+    QWidget::changeEvent(event);
 }
 
 void MultimeterDisplay::addContexMenu()

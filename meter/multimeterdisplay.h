@@ -95,6 +95,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void callSettings();
@@ -111,6 +112,8 @@ private slots:
 
 private:
     void prepareToolButton(QPushButton *button, const QString &text);
+    // The buttons' style sheet, their height from the display's font.
+    void styleButtons();
     void addContexMenu();
     void fillContextMenu(QMenu *menu);
     void showValue();
@@ -144,6 +147,7 @@ private:
     bool buttonsEnabled = false;
     bool bargraphEnabled = false;
     bool contextMenuEnabled = false;
+    int buttonContentHeight = 0;
     int stretchLabel = 30;
     int stretchValue = 50;
     int stretchUnit = 15;

@@ -2,10 +2,15 @@
 
 #include "channelcaptions.h"
 #include "collapsiblepanel.h"
+#include "cursorreadouts.h"
 #include "multimeterdisplay.h"
+#include "protocol.h"
+#include "qcustomplot.h"
 #include "scopevalues.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
+#include "settlelayouts.h"
+#include "wrappedlines.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -357,7 +363,7 @@ void showUnfolded(VeskInterface &window, const QSize &size)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (CollapsiblePanel *panel : window.findChildren<CollapsiblePanel *>())
         panel->setCollapsed(false);
-    QCoreApplication::processEvents();
+    VeskTest::settleLayouts();
 }
 
 // Calls visit with a name for each page of the main tab widget and for each
@@ -367,13 +373,13 @@ void forEachPage(QTabWidget *pages, const QStringList &pageNames,
 {
     for (int index = 0; index < pages->count(); ++index) {
         pages->setCurrentIndex(index);
-        QCoreApplication::processEvents();
+        VeskTest::settleLayouts();
         visit(pageNames[index]);
         for (QTabWidget *inner : pages->widget(index)->findChildren<QTabWidget *>()) {
             const int shown = inner->currentIndex();
             for (int innerIndex = 0; innerIndex < inner->count(); ++innerIndex) {
                 inner->setCurrentIndex(innerIndex);
-                QCoreApplication::processEvents();
+                VeskTest::settleLayouts();
                 visit(pageNames[index] + '-' + inner->tabText(innerIndex).trimmed().toLower());
             }
             inner->setCurrentIndex(shown);
@@ -472,6 +478,21 @@ std::optional<QSize> textRoom(const QWidget *widget, QString *text)
     return QSize(room, button->contentsRect().height());
 }
 
+// A panel of a dock: a widget there that lays out widgets of its own. Its
+// layout may share out less width than the panel's size hint asks for, not
+// less than its minimum; nor less height than the hint, unless the panel's
+// own maximum holds it lower.
+bool isDockPanel(const QWidget *widget, const QWidget *window)
+{
+    if (!widget->layout())
+        return false;
+    for (const QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+        if (dock->widget() && dock->widget()->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
 // What a user would see cut off on the page now shown: texts wider than
 // their widget, fixed-height widgets pressed below their size hint, widgets
 // reaching past the window, and widgets that no scrolling brings wholly into
@@ -492,6 +513,13 @@ QStringList layoutDefects(QWidget &window, const QString &page)
                                   .arg(area.width()).arg(area.height()).arg(room.width()).arg(room.height());
         if (widget->sizePolicy().verticalPolicy() == QSizePolicy::Fixed && widget->height() < widget->sizeHint().height())
             report << where + QStringLiteral(" is %1 px high, its content needs %2").arg(widget->height()).arg(widget->sizeHint().height());
+        if (isDockPanel(widget, &window)) {
+            const int height = qMin(widget->sizeHint().height(), widget->maximumHeight());
+            if (widget->height() < height || widget->width() < widget->minimumSizeHint().width())
+                report << where + QStringLiteral(" is %1x%2, its content asks for %3 px high and %4 px wide at least")
+                                      .arg(widget->width()).arg(widget->height())
+                                      .arg(height).arg(widget->minimumSizeHint().width());
+        }
         QString text;
         const std::optional<QSize> textArea = textRoom(widget, &text);
         if (!textArea || text.trimmed().isEmpty())
@@ -499,6 +527,97 @@ QStringList layoutDefects(QWidget &window, const QString &page)
         const QFontMetrics metrics = widget->fontMetrics();
         if (metrics.horizontalAdvance(text) > textArea->width() || metrics.height() > textArea->height())
             report << where + QStringLiteral(" cuts its text \"%1\"").arg(text);
+    }
+    return report;
+}
+
+// The longest of the texts, which in the read-outs' fixed-pitch font is the
+// widest.
+QString longest(const QStringList &texts)
+{
+    QString kept;
+    for (const QString &text : texts) {
+        if (text.size() > kept.size())
+            kept = text;
+    }
+    return kept;
+}
+
+// The widest in the label's font.
+QString widest(const QLabel *label, const QStringList &texts)
+{
+    QString kept;
+    for (const QString &text : texts) {
+        if (label->fontMetrics().horizontalAdvance(text) > label->fontMetrics().horizontalAdvance(kept))
+            kept = text;
+    }
+    return kept;
+}
+
+// The plot's cursor read-outs with the longest texts the cursors give at any
+// time/div and gain, and the legend below the plot with its widest captions:
+// no read-out reaching out of the plot or over another, no caption broken
+// inside a word or cut.
+QStringList plotDefects(VeskInterface &window)
+{
+    QStringList times[2], volts[3];
+    for (int timeBase = 0; timeBase < ScopeValues::timeBaseCount; ++timeBase) {
+        for (const auto &[a, b] : {std::pair(8, 9), std::pair(8, 1528), std::pair(100, 1000)}) {
+            const CursorReadouts::TimeTexts texts = CursorReadouts::timeTexts(a, b, timeBase);
+            times[0] << texts.delta;
+            times[1] << texts.frequency;
+        }
+    }
+    for (int gain = 0; gain < ScopeValues::gainCount; ++gain) {
+        for (const auto &[a, b] : {std::pair(256, -256), std::pair(-256, 256), std::pair(-3, 5)}) {
+            const CursorReadouts::VoltTexts texts = CursorReadouts::voltTexts(a, b, gain);
+            volts[0] << texts.a;
+            volts[1] << texts.b;
+            volts[2] << texts.delta;
+        }
+    }
+    const QList<QCPItemText *> readouts = {window.vCursorDeltaLabel, window.vCursorFrequencyLabel,
+                                           window.hCursorALabel, window.hCursorBLabel, window.hCursorDeltaLabel};
+    const QStringList texts = {longest(times[0]), longest(times[1]), longest(volts[0]), longest(volts[1]),
+                               longest(volts[2])};
+    Ui_VeskInterface *ui = window.ui;
+    const int math = CHANNEL_MATH_ON | CHANNEL_MATH_MULTIPLY | CHANNEL_INVERT;
+    QStringList captions[3];
+    for (int gain = 0; gain < ScopeValues::gainCount; ++gain) {
+        captions[0] << ChannelCaptions::channelLabel(1, math, CHANNEL_INVERT, gain);
+        captions[1] << ChannelCaptions::channelLabel(2, math, CHANNEL_INVERT, gain);
+    }
+    for (const QString &timeBase : ScopeValues::timeBaseTexts())
+        captions[2] << QStringLiteral("Time = ") + timeBase;
+    const QList<QLabel *> legend = {ui->ch1Label, ui->ch2Label, ui->timeLabel};
+    for (int i = 0; i < legend.size(); ++i)
+        legend[i]->setText(widest(legend[i], captions[i]));
+    VeskTest::settleLayouts();
+
+    QStringList report;
+    QCustomPlot *plot = ui->plotterWidget;
+    const QRectF inside = plot->axisRect()->rect();
+    QVector<QRectF> taken;
+    for (int i = 0; i < readouts.size(); ++i) {
+        readouts[i]->setText(texts[i]);
+        const QRectF rect(readouts[i]->topLeft->pixelPosition(), readouts[i]->bottomRight->pixelPosition());
+        if (!inside.contains(rect))
+            report << QStringLiteral("read-out \"%1\" reaches out of the plot's %2x%3").arg(texts[i])
+                          .arg(inside.width()).arg(inside.height());
+        for (const QRectF &other : taken) {
+            if (rect.intersects(other))
+                report << QStringLiteral("read-out \"%1\" stands over another").arg(texts[i]);
+        }
+        taken << rect;
+    }
+    for (QLabel *label : legend) {
+        const QString broken = VeskTest::wordBrokenAcrossLines(label);
+        if (!broken.isEmpty())
+            report << QStringLiteral("%1 breaks \"%2\" across lines").arg(label->objectName(), broken);
+        if (label->height() < label->heightForWidth(label->width()))
+            report << QStringLiteral("%1 is %2 px high, \"%3\" needs %4")
+                          .arg(label->objectName()).arg(label->height()).arg(label->text())
+                          .arg(label->heightForWidth(label->width()));
     }
     return report;
 }
@@ -620,9 +739,15 @@ void FormTest::pagesFitTheWindow_data()
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("roomy");
+    // Larger text or Qt's scaling leave a desktop's pixels less room.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool plain = screen->logicalDotsPerInch() <= 100 && screen->devicePixelRatio() == 1;
+    // The form's own size as placed on a 1920x1080 desktop below a title bar.
+    const QSize desktop = QSize(1371, 966).boundedTo(QSize(1920, 1040) / screen->devicePixelRatio());
     for (const char *theme : {"win", "linux", "mac"}) {
         const QString sheet = QStringLiteral(":/themes/theme-%1.qss").arg(theme);
-        QTest::addRow("%s 1600x1000", theme) << sheet << QSize(1600, 1000) << true;
+        QTest::addRow("%s 1920x1080 desktop", theme) << sheet << desktop << false;
+        QTest::addRow("%s 1600x1000", theme) << sheet << QSize(1600, 1000) << plain;
         QTest::addRow("%s 1366x768", theme) << sheet << QSize(1366, 768) << false;
         QTest::addRow("%s 1280x800", theme) << sheet << QSize(1280, 800) << false;
     }
@@ -656,6 +781,7 @@ void FormTest::pagesFitTheWindow()
                           .arg(scopeScroll->width()).arg(scopeScroll->height());
         report << layoutDefects(window, page);
     });
+    report << plotDefects(window);
     verifyNoMismatches(report);
 }
 

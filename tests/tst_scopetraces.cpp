@@ -1230,16 +1230,19 @@ private slots:
         QCOMPARE(w.ui->horizontalScrollBar->pageStep(), int(kept.size()));
     }
 
+    // One line of the read-outs' font apart: 15 pixels in a 10-point font at
+    // 96 dots per inch, more where the font is larger.
     void readoutsFollowTheRightAndBottomEdges()
     {
         VeskInterface w;
         w.ui->plotterWidget->resize(600, 400);
         QVERIFY(QMetaObject::invokeMethod(&w, "on_sizeChanged", Qt::DirectConnection));
+        const int line = qMax(15, QFontMetrics(w.hCursorALabel->font(), w.ui->plotterWidget).height());
         QCOMPARE(w.vCursorDeltaLabel->position->coords(), QPointF(575, 40));
-        QCOMPARE(w.vCursorFrequencyLabel->position->coords(), QPointF(575, 55));
+        QCOMPARE(w.vCursorFrequencyLabel->position->coords(), QPointF(575, 40 + line));
         QCOMPARE(w.hCursorDeltaLabel->position->coords(), QPointF(450, 355));
-        QCOMPARE(w.hCursorBLabel->position->coords(), QPointF(450, 340));
-        QCOMPARE(w.hCursorALabel->position->coords(), QPointF(450, 325));
+        QCOMPARE(w.hCursorBLabel->position->coords(), QPointF(450, 355 - line));
+        QCOMPARE(w.hCursorALabel->position->coords(), QPointF(450, 355 - 2 * line));
     }
 
     void scrollBarsMoveTheView()

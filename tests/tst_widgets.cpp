@@ -2,12 +2,18 @@
 #include "clickablelabel.h"
 #include "collapsiblepanel.h"
 #include "colorbutton.h"
+#include "scrollcontentfit.h"
 #include "tabrelayoutfilter.h"
+#include "wholewordsfit.h"
+#include "settlelayouts.h"
+#include "wrappedlines.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +45,22 @@ QIcon foldIcon()
     icon.addPixmap(on, QIcon::Normal, QIcon::On);
     return icon;
 }
+
+// A page that asks for more room than the least it can be laid out in, as
+// a form's page whose widgets carry minimum sizes below what they show.
+class AskingPage : public QWidget
+{
+public:
+    explicit AskingPage(int height)
+        : asked(200, height)
+    {
+    }
+    QSize sizeHint() const override { return asked; }
+    QSize minimumSizeHint() const override { return {asked.width(), 20}; }
+
+private:
+    QSize asked;
+};
 
 // Counts the presses that travel on from a child.
 class PressCounter : public QWidget
@@ -345,6 +367,25 @@ private slots:
         QVERIFY(textLabelOf(panel)->isVisible());
     }
 
+    // A form may give the header a minimum far below its row, as the
+    // scope's Cursors header has (8 pixels): squeezed, it keeps its row.
+    void panelKeepsItsRow()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *panel = new CollapsiblePanel(&window);
+        panel->setTitle("Cursors");
+        panel->setMinimumSize(0, 8);
+        layout->addWidget(panel);
+        layout->addWidget(new QWidget(&window));
+        window.resize(200, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VeskTest::settleLayouts();
+        QVERIFY2(panel->height() >= panel->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 px of %2").arg(panel->height()).arg(panel->sizeHint().height())));
+    }
+
     void panelPaintsStyleSheetBackground()
     {
         CollapsiblePanel panel(nullptr);
@@ -552,6 +593,82 @@ private slots:
         QTRY_VERIFY(reading->isVisible());
         QTRY_VERIFY(reading->width() >= reading->sizeHint().width());
         QVERIFY(tabs.window.width() > reading->sizeHint().width());
+    }
+
+    // A scroll area holding tab widgets, its viewport lower than the tall
+    // page and narrower than both: the page shown is never laid out below
+    // what it asks for, however little least it could be squeezed to, and no
+    // more is scrolled than the page shown needs, across page changes. The
+    // tab widget's own minimum width, below its pages', does not squeeze them.
+    void scrolledTabsFollowTheShownPage()
+    {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new AskingPage(100), "short");
+        tabs->addTab(new AskingPage(600), "tall");
+        tabs->setMinimumWidth(50);
+        area.setWidget(tabs);
+        ScrollContentFit::install(&area, ScrollContentFit::Floor::ShownPage);
+        area.resize(150, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        for (int index : {1, 0, 1, 0}) {
+            tabs->setCurrentIndex(index);
+            VeskTest::settleLayouts();
+            const QWidget *page = tabs->currentWidget();
+            const QString where = tabs->tabText(index);
+            QVERIFY2(page->height() >= page->sizeHint().height(), qPrintable(where));
+            QVERIFY2(page->width() >= page->minimumSizeHint().width(), qPrintable(where));
+            QCOMPARE(area.verticalScrollBar()->isVisible(), index == 1);
+        }
+    }
+
+    // A word-wrapped caption at widths where the line breaker would break
+    // inside a word ("500µs/" over "div"), and where it breaks between words.
+    void wrappedLabelKeepsItsWordsWhole_data()
+    {
+        // The label is given a width halfway between this text's and the next's
+        // of "500µs/", "500µs/div", "Time = 500µs/", "Time = 500µs/div".
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("between words") << QStringLiteral("500µs/div") << false;
+        QTest::newRow("after the slash") << QStringLiteral("Time = 500µs/") << true;
+        QTest::newRow("narrower than a word") << QStringLiteral("500µs/") << true;
+    }
+
+    void wrappedLabelKeepsItsWordsWhole()
+    {
+        QFETCH(QString, room);
+        QFETCH(bool, held);
+        const QStringList widths = {"500µs/", "500µs/div", "Time = 500µs/", "Time = 500µs/div"};
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel("Time = 500µs/div", &window);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        WholeWordsFit::install(label);
+        const QFontMetrics metrics = label->fontMetrics();
+        const int from = metrics.horizontalAdvance(room);
+        const int to = metrics.horizontalAdvance(widths.value(widths.indexOf(room) + 1));
+        window.resize((from + to) / 2, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VeskTest::settleLayouts();
+
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
+        QCOMPARE(label->minimumWidth() != 0 || label->maximumWidth() != QWIDGETSIZE_MAX, held);
+        // Held to two lines where there is room for them, not to one.
+        QVERIFY(label->width() < metrics.horizontalAdvance(label->text()));
+
+        // A new text is fitted anew.
+        label->setText("Time = 20ms/div");
+        VeskTest::settleLayouts();
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
+        label->setText("Time = 500µs/div");
+        VeskTest::settleLayouts();
+        QCOMPARE(VeskTest::wordBrokenAcrossLines(label), QString());
     }
 
     void colorButtonSetColorDoesNotRepaint()

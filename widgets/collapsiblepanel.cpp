@@ -52,6 +52,9 @@ CollapsiblePanel::CollapsiblePanel(QWidget *parent)
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A form may give the header a smaller minimum than its row needs, which
+    // a squeezed dock would then cut: the row's own minimum counts instead.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(toggleButton, 0, Qt::AlignLeft);
     layout->addWidget(checkBox, 0, Qt::AlignLeft);
     layout->addWidget(titleLabel, 0, Qt::AlignLeft);

@@ -6,18 +6,19 @@
 class QScrollArea;
 
 // Keeps a resizable scroll area from squeezing its content. A form's widgets
-// may carry minimum heights below what they show, so a content laid out at
-// its minimum height cuts them; once the viewport is shorter than the floor
-// the content takes the height its size hint asks for and scrolls. Above the
-// floor the content fills the viewport as the scroll area lays it out.
+// may carry minimum sizes below what they show, so a content laid out at its
+// layout's minimum cuts them: the content is never shorter than its floor,
+// and scrolls where the viewport is shorter; given more, it fills the
+// viewport. Across, the content is never narrower than its layout's minimum,
+// whatever minimum width it was given.
 class ScrollContentFit : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Floor {
-        Minimum,  // the content's minimum size hint: it fills the viewport down to that
-        SizeHint, // the content's size hint: it is never shorter
+        SizeHint,  // the content's size hint: it is never shorter
+        ShownPage, // the content is a tab widget: never shorter than its shown page asks for
     };
 
     // Fits the scroll area's content for as long as the scroll area lives.
@@ -29,9 +30,11 @@ protected:
 private:
     ScrollContentFit(QScrollArea *area, Floor floor);
     void fit();
+    int floorHeight() const;
 
     QScrollArea *area;
     Floor floor;
+    int givenMinimumWidth;
 };
 
 #endif // SCROLLCONTENTFIT_H
