@@ -5,6 +5,7 @@
 #include "bundledfonts.h"
 #include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
+#include "dockwidthregain.h"
 #include "grouptitlestyle.h"
 #include "log.h"
 #include "numberformat.h"
@@ -185,6 +186,8 @@ VeskInterface::VeskInterface(QWidget *parent)
     ScrollContentFit::install(ui->scrollArea, ScrollContentFit::Floor::SizeHint);
     // A vertical scroll bar takes its width from the generator's sections.
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Narrowed as the window shrank, the docks widen again as it grows.
+    DockWidthRegain::install(this, {ui->dockWidget_scope, ui->dockWidget_awg});
     // Readings on the pages change text with every replot.
     for (QTabWidget *tabs : findChildren<QTabWidget *>())
         TabRelayoutFilter::install(tabs);

@@ -2,6 +2,7 @@
 #include "clickablelabel.h"
 #include "collapsiblepanel.h"
 #include "colorbutton.h"
+#include "dockwidthregain.h"
 #include "scrollcontentfit.h"
 #include "tabrelayoutfilter.h"
 #include "wholewordsfit.h"
@@ -9,8 +10,10 @@
 #include "wrappedlines.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -600,6 +603,57 @@ private slots:
     // what it asks for, however little least it could be squeezed to, and no
     // more is scrolled than the page shown needs, across page changes. The
     // tab widget's own minimum width, below its pages', does not squeeze them.
+    // A window shrunk until its docks give width, then grown again: a dock
+    // whose page then scrolls sideways takes back what its page needs, as
+    // far as the central widget keeps its minimum; a dock whose page fits
+    // keeps its width, and the central widget has the rest.
+    void docksRegainTheirWidthAsTheWindowGrows_data()
+    {
+        QTest::addColumn<int>("grownTo");
+        QTest::addColumn<int>("pageWidth"); // the page's least width in the right dock
+        QTest::addColumn<bool>("pageWhole");
+        QTest::newRow("back to the start") << 1000 << 400 << true;
+        QTest::newRow("too little to give it all") << 620 << 400 << false;
+        QTest::newRow("a page that fits") << 1000 << 150 << true;
+    }
+    void docksRegainTheirWidthAsTheWindowGrows()
+    {
+        QFETCH(int, grownTo);
+        QFETCH(int, pageWidth);
+        QFETCH(bool, pageWhole);
+        QMainWindow window;
+        auto *central = new QWidget;
+        central->setMinimumWidth(240);
+        window.setCentralWidget(central);
+        auto *dock = new QDockWidget(QStringLiteral("Scope"));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto *page = new QWidget;
+        page->setMinimumWidth(pageWidth);
+        area->setWidget(page);
+        dock->setWidget(area);
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        window.resize(1000, 400);
+        window.resizeDocks({dock}, {450}, Qt::Horizontal);
+        DockWidthRegain::install(&window, {dock});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VeskTest::settleLayouts();
+        const int dockWidth = dock->width();
+        window.resize(600, 400);
+        VeskTest::settleLayouts();
+        const bool squeezed = area->viewport()->width() < pageWidth;
+        window.resize(grownTo, 400);
+        VeskTest::settleLayouts();
+        QCOMPARE(area->viewport()->width() >= pageWidth, pageWhole);
+        QVERIFY2(central->width() >= 240, qPrintable(QString::number(central->width())));
+        if (!squeezed)
+            QVERIFY2(dock->width() <= dockWidth, "a dock whose page fits widened");
+        if (!pageWhole)
+            QCOMPARE(central->width(), 240);
+    }
+
     void scrolledTabsFollowTheShownPage()
     {
         QScrollArea area;
