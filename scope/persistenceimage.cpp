@@ -36,11 +36,14 @@ bool sameValue(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-bool samePoints(const QVector<QPointF> &a, const QVector<QPointF> &b)
+// Whether a graph holds the points it was last read into, gaps alike.
+bool holds(const QCPGraph *graph, const QVector<QPointF> &points)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const QPointF &p, const QPointF &q) {
-        return sameValue(p.x(), q.x()) && sameValue(p.y(), q.y());
-    });
+    const QCPGraphDataContainer &data = *graph->data();
+    return std::equal(data.constBegin(), data.constEnd(), points.begin(), points.end(),
+                      [](const QCPGraphData &d, const QPointF &p) {
+                          return sameValue(d.key, p.x()) && sameValue(d.value, p.y());
+                      });
 }
 
 bool hasChannelFill(const QCPGraph *graph)
@@ -150,21 +153,21 @@ void PersistenceImage::addFrame(const Meaning &meaning, bool newFrame)
         graph->setDrawnElsewhere(true);
         if (!graph->realVisibility() || graph->dataCount() == 0)
             continue;
-        const bool filled = hasChannelFill(graph);
-        readPoints(graph, &m_reading.points);
-        if (filled)
-            readPoints(graph->channelFillGraph(), &m_reading.otherEdge);
-        else
-            m_reading.otherEdge.clear();
+        const QCPGraph *otherEdge = hasChannelFill(graph) ? graph->channelFillGraph() : nullptr;
         Gathered &gathered = m_gathered[i];
-        if (!newFrame && samePoints(m_reading.points, gathered.points)
-            && samePoints(m_reading.otherEdge, gathered.otherEdge))
+        // Compared in place: a redraw that moved nothing copies nothing.
+        if (!newFrame && holds(graph, gathered.points)
+            && (otherEdge ? holds(otherEdge, gathered.otherEdge) : gathered.otherEdge.isEmpty()))
             continue;
-        std::swap(gathered, m_reading);
+        readPoints(graph, &gathered.points);
+        if (otherEdge)
+            readPoints(otherEdge, &gathered.otherEdge);
+        else
+            gathered.otherEdge.clear();
         const PersistenceGrid::Join join = joinOf(graph->lineStyle());
         // Under persistence drawing a line graph marks every point.
         m_grid.add(i + 1, join, gathered.points, graph->lineStyle() == QCPGraph::lsLine);
-        if (filled)
+        if (otherEdge)
             m_grid.addFill(i + 1, join, gathered.points, gathered.otherEdge);
     }
 }

@@ -78,7 +78,6 @@ private:
 
     QVector<ScopeGraph *> m_graphs;
     QVector<Gathered> m_gathered;
-    Gathered m_reading; // read into, so that no frame allocates
     PersistenceGrid m_grid;
     Meaning m_meaning;
     bool m_gathering = false;
