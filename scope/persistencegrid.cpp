@@ -610,8 +610,12 @@ inline void PersistenceGrid::noteRows(int column, const ColumnRows &rows)
 void PersistenceGrid::point(int id, double key, double value, bool marked)
 {
     int column = 0, row = 0;
-    if (!cellOf(key, value, &column, &row))
-        return;
+    if (cellOf(key, value, &column, &row))
+        pen(id, column, row, marked);
+}
+
+inline void PersistenceGrid::pen(int id, int column, int row, bool marked)
+{
     quint16 &cell = m_cells[cellIndex(column, row)];
     ColumnRows rows;
     rows.write(&cell, penned(cell, id, marked), row);
@@ -649,12 +653,8 @@ void PersistenceGrid::penLine(int id, double x0, double y0, double x1, double y1
         // one end's to the other's once.
         const int row = nearestCell(y0, m_rows);
         const int last = nearestCell(std::max(x0, x1), m_columns);
-        for (int column = nearestCell(std::min(x0, x1), m_columns); column <= last; ++column) {
-            ColumnRows rows;
-            quint16 &cell = m_cells[cellIndex(column, row)];
-            rows.write(&cell, penned(cell, id, false), row);
-            noteRows(column, rows);
-        }
+        for (int column = nearestCell(std::min(x0, x1), m_columns); column <= last; ++column)
+            pen(id, column, row, false);
         return;
     }
     // One cell per step along the longer side leaves no gap between cells.

@@ -107,6 +107,8 @@ private:
     void line(int id, double key0, double value0, double key1, double value1);
     // The cells along a line between two points in cell coordinates within the grid.
     void penLine(int id, double x0, double y0, double x1, double y1);
+    // Pens one cell and notes its row.
+    void pen(int id, int column, int row, bool marked);
     // Notes rows written in a column: those used, and those whose cells changed.
     void noteRows(int column, const ColumnRows &rows);
     // A value of the trace's over a run of columns: constant, or along the line from a to b.
