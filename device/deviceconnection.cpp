@@ -228,6 +228,8 @@ void VeskInterface::disconnectDevice(bool closing)
     sniffControlsStartSet(tr("STOP"));
     if (mainMode == MODE_SNIFFER)
         mainMode = MODE_SCOPE;
+    // The meter has no reading without its instrument.
+    clearMeterDisplays();
 }
 
 // The device-information pane keeps what it shows: a rejected instrument's

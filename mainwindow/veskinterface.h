@@ -505,6 +505,8 @@ public:
     void counterButtonEnable(bool enable);
     void clearMMLabelsCH1AC();
     void clearMMLabelsCH2AC();
+    // Every display of the meter pages back to 0: no reading outlives its link.
+    void clearMeterDisplays();
 public slots:
     void clearMMLabelsFreq();
 private:
