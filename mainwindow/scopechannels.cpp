@@ -188,10 +188,15 @@ void VeskInterface::on_checkBoxCHD7_clicked()
 void VeskInterface::on_stopButton_clicked()
 {
     // The caption names the action the button takes next.
-    if (ui->stopButton->text() == tr("START"))
-        sendScopeStart();
-    else
+    if (ui->stopButton->text() != tr("START")) {
         sendScopeStop();
+    } else if (!libUsbDevice.connected) {
+        // Nothing starts: the button stays as it was, and the plot says why.
+        ui->stopButton->setChecked(!ui->stopButton->isChecked());
+        showNotConnectedNotice(true);
+    } else {
+        sendScopeStart();
+    }
 }
 
 // ---- gain and coupling ----

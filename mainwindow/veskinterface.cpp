@@ -304,7 +304,7 @@ void VeskInterface::adaptToDpi()
     TextWidthFit::widenAll(this);
     TextWidthFit::widen(ui->connectButton, {tr("Connect"), tr("Disconnect")});
     TextWidthFit::widen(ui->stopButton, {tr("START"), tr("STOP")});
-    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel, ui->notConnectedLabel})
         WholeWordsFit::install(label);
 
     const int dpi = logicalDpiX();
@@ -325,9 +325,9 @@ void VeskInterface::adaptToDpi()
         return;
     }
     ui->mainTabWidget->setMinimumWidth(tabWidth);
-    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel, ui->notConnectedLabel})
         label->setMinimumHeight(labelHeight);
-    for (QLabel *label : {ui->ch1ColorLabel, ui->ch2ColorLabel})
+    for (QLabel *label : {ui->ch1ColorLabel, ui->ch2ColorLabel, ui->notConnectedIcon})
         label->setMinimumSize(colorLabelSize, colorLabelSize);
 }
 
