@@ -1,11 +1,11 @@
 #include "decimalsignvalidator.h"
 
-#include <QDoubleSpinBox>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 
 #include <algorithm>
 
-void DecimalSignValidator::install(QDoubleSpinBox *box)
+void DecimalSignValidator::install(QAbstractSpinBox *box)
 {
     // The box's editor is its own child; the box validates through it.
     auto *editor = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
@@ -14,7 +14,7 @@ void DecimalSignValidator::install(QDoubleSpinBox *box)
     editor->setValidator(new DecimalSignValidator(box, editor->validator()));
 }
 
-DecimalSignValidator::DecimalSignValidator(QDoubleSpinBox *box, const QValidator *boxValidator)
+DecimalSignValidator::DecimalSignValidator(QAbstractSpinBox *box, const QValidator *boxValidator)
     : QValidator(box),
       box(box),
       boxValidator(boxValidator)
@@ -27,11 +27,14 @@ QValidator::State DecimalSignValidator::validate(QString &input, int &pos) const
         return Invalid;
     const QLocale locale = box->locale();
     const QChar decimal = locale.decimalPoint();
-    // Only the number: a prefix or suffix keeps its own characters.
-    const int begin = input.startsWith(box->prefix()) ? box->prefix().size() : 0;
+    // Only the number: a prefix or suffix keeps its own characters. Both
+    // kinds of box name them alike.
+    const QString prefix = box->property("prefix").toString();
+    const QString suffix = box->property("suffix").toString();
+    const int begin = input.startsWith(prefix) ? prefix.size() : 0;
     int end = input.size();
-    if (!box->suffix().isEmpty() && input.endsWith(box->suffix()))
-        end = std::max(begin, end - box->suffix().size());
+    if (!suffix.isEmpty() && input.endsWith(suffix))
+        end = std::max(begin, end - suffix.size());
     const QChar group = locale.groupSeparator();
     for (int i = begin; i < end; ++i) {
         const QChar c = input.at(i);

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QValidator>
 
-class QDoubleSpinBox;
+class QAbstractSpinBox;
 
 // Lets a number box take a typed point or comma alike as its decimal sign,
 // whatever its locale's: a user on a decimal-comma desktop who types "0.5"
@@ -17,17 +17,17 @@ class DecimalSignValidator : public QValidator
     Q_OBJECT
 
 public:
-    // Goes between the box's editor and the box's own validation for as long
-    // as the box lives.
-    static void install(QDoubleSpinBox *box);
+    // Goes between the editor of the box (a QSpinBox or QDoubleSpinBox) and
+    // the box's own validation for as long as the box lives.
+    static void install(QAbstractSpinBox *box);
 
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
 private:
-    DecimalSignValidator(QDoubleSpinBox *box, const QValidator *boxValidator);
+    DecimalSignValidator(QAbstractSpinBox *box, const QValidator *boxValidator);
 
-    QDoubleSpinBox *box;
+    QAbstractSpinBox *box;
     QPointer<const QValidator> boxValidator;
 };
 
