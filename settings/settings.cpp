@@ -7,6 +7,7 @@
 #include "optionsmetatypes.h"
 #include "pythonconsolesettings.h"
 #include "scopesettings.h"
+#include "wheelscrollspage.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
@@ -33,7 +34,8 @@ Settings::Settings(QWidget *parent, QMap<QString, QVariant *> *options, const QS
         globalSettings = addPage<GlobalOptions, GlobalSettings>(options, QStringLiteral("GlobalOptions"));
     }
 
-    // The pages take typed numbers as the main window's do.
+    // The pages take typed numbers and the wheel as the main window's do.
+    WheelScrollsPage::install(ui->stackedWidget);
     for (QAbstractSpinBox *box : ui->stackedWidget->findChildren<QAbstractSpinBox *>())
         DecimalSignValidator::install(box);
 

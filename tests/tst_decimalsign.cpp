@@ -272,7 +272,6 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, end);
         QFETCH(QString, value);
-        QSettings().clear();
         auto *options = window->optionsMap->value(QStringLiteral("PythonConsoleOptions"))
                             ->value<PythonConsoleOptions *>();
         options->sizeWidthDefault = 120;
