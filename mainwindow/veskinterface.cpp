@@ -6,6 +6,7 @@
 #include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
 #include "dockwidthregain.h"
+#include "escapeabandonsentry.h"
 #include "grouptitlestyle.h"
 #include "log.h"
 #include "numberformat.h"
@@ -22,7 +23,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDoubleSpinBox>
+#include <QAbstractSpinBox>
 #include <QFile>
 #include <QScreen>
 #include <QTextStream>
@@ -195,8 +196,10 @@ VeskInterface::VeskInterface(QWidget *parent)
     // among them, not the controls it passes over.
     WheelScrollsPage::install(scopeScrollArea);
     WheelScrollsPage::install(ui->scrollArea);
-    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>())
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>()) {
         DecimalSignValidator::install(box);
+        EscapeAbandonsEntry::install(box);
+    }
     ui->actionImport->setEnabled(false);
     ui->actionExport->setEnabled(false);
     ui->actionConnect->setEnabled(false);
