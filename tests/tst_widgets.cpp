@@ -599,29 +599,33 @@ private slots:
     }
 
     // A dock given 450 pixels, the user perhaps dragging its separator
-    // first, in a window shrunk until its docks give width, then grown again:
-    // a dock whose page then scrolls sideways takes back what its page needs,
-    // as far as the central widget keeps its minimum and no further than the
-    // width it was last given; a dock whose page fits keeps its width, and
-    // the central widget has the rest.
+    // first, in a window shrunk until its docks give width (or shown too
+    // narrow for the dock), then grown again: a dock whose page then scrolls
+    // sideways takes back what its page needs, as far as the central widget
+    // keeps its minimum and no further than the width it was last given; a
+    // dock whose page fits keeps its width, and the central widget has the
+    // rest.
     void docksRegainTheirWidthAsTheWindowGrows_data()
     {
+        QTest::addColumn<int>("shownAt"); // the window's width at its first showing
         QTest::addColumn<int>("draggedTo"); // the dock's width after the user's drag, 0 for none
         QTest::addColumn<int>("shrunkTo");
         QTest::addColumn<int>("grownTo");
         QTest::addColumn<int>("pageWidth"); // the page's least width in the right dock
         QTest::addColumn<bool>("pageWhole");
         QTest::addColumn<bool>("widthGiven"); // the dock ends at the width last given it
-        QTest::newRow("back to the start") << 0 << 600 << 1000 << 400 << true << false;
-        QTest::newRow("too little to give it all") << 0 << 600 << 620 << 400 << false << false;
-        QTest::newRow("a page that fits") << 0 << 600 << 1000 << 150 << true << false;
+        QTest::newRow("back to the start") << 1000 << 0 << 600 << 1000 << 400 << true << false;
+        QTest::newRow("too little to give it all") << 1000 << 0 << 600 << 620 << 400 << false << false;
+        QTest::newRow("a page that fits") << 1000 << 0 << 600 << 1000 << 150 << true << false;
         QTest::newRow("a page wider than the dock: its width comes back")
-            << 0 << 600 << 1000 << 600 << false << true;
-        QTest::newRow("dragged narrower, then grown") << 200 << 1000 << 1100 << 400 << false << true;
-        QTest::newRow("dragged narrower, shrunk and grown") << 300 << 500 << 1000 << 400 << false << true;
+            << 1000 << 0 << 600 << 1000 << 600 << false << true;
+        QTest::newRow("dragged narrower, then grown") << 1000 << 200 << 1000 << 1100 << 400 << false << true;
+        QTest::newRow("dragged narrower, shrunk and grown") << 1000 << 300 << 500 << 1000 << 400 << false << true;
+        QTest::newRow("shown squeezed, then grown") << 600 << 0 << 600 << 1000 << 400 << true << false;
     }
     void docksRegainTheirWidthAsTheWindowGrows()
     {
+        QFETCH(int, shownAt);
         QFETCH(int, draggedTo);
         QFETCH(int, shrunkTo);
         QFETCH(int, grownTo);
@@ -644,10 +648,12 @@ private slots:
         window.resize(1000, 400);
         window.resizeDocks({dock}, {450}, Qt::Horizontal);
         DockWidthRegain::install(&window, {dock});
+        window.resize(shownAt, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         VeskTest::settleLayouts();
-        QCOMPARE(dock->width(), 450);
+        if (shownAt == 1000)
+            QCOMPARE(dock->width(), 450);
         if (draggedTo) {
             // The separator lies in the gap between the central widget and the dock.
             const QPoint grip((central->geometry().right() + dock->x() + 1) / 2, dock->geometry().center().y());
