@@ -71,6 +71,17 @@ TraceBuilder::Traces built(const unsigned char *frame, int size, const TraceBuil
     return traces;
 }
 
+// The whole picture of what a grid gathered painted afresh, the grid left
+// with its changes still to paint.
+QImage paintedAfreshFrom(const PersistenceGrid &grid, const QSize &size, const PersistenceGrid::Mapping &mapping,
+                         const QVector<PersistenceGrid::Look> &looks)
+{
+    PersistenceGrid copy = grid;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    copy.paint(&image, mapping, looks);
+    return image;
+}
+
 } // namespace
 
 class TestTraceBuilder : public QObject
@@ -624,12 +635,7 @@ private slots:
         mapping.keyOffset = -left * mapping.keyScale;
         mapping.valueScale = -200 / (top - bottom);
         mapping.valueOffset = 200 - bottom * mapping.valueScale;
-        const auto paintedAfresh = [&] {
-            PersistenceGrid copy = grid;
-            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-            copy.paint(&image, mapping, looks);
-            return image;
-        };
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(300, 200), mapping, looks); };
         QImage painted = paintedAfresh();
         grid.paint(&painted, mapping, looks);
         QVERIFY(!grid.hasChanges());
@@ -686,12 +692,7 @@ private slots:
         mapping.keyScale = 600 / 2048.0;
         mapping.valueScale = -300 / 1000.0;
         mapping.valueOffset = 300;
-        const auto paintedAfresh = [&] {
-            PersistenceGrid copy = grid;
-            QImage image(600, 300, QImage::Format_ARGB32_Premultiplied);
-            copy.paint(&image, mapping, looks);
-            return image;
-        };
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(600, 300), mapping, looks); };
         QImage painted = paintedAfresh();
         grid.paint(&painted, mapping, looks);
         // Two periods of a sine over the extent, upside down for the second
