@@ -8,6 +8,8 @@
 #include "tracebuilder.h"
 #include "tracereferences.h"
 
+#include <QRandomGenerator>
+
 #include <cmath>
 
 Q_DECLARE_METATYPE(PersistenceGrid::Join)
@@ -67,6 +69,17 @@ TraceBuilder::Traces built(const unsigned char *frame, int size, const TraceBuil
     TraceBuilder::Traces traces;
     TraceBuilder::build(frame, size, s, &traces);
     return traces;
+}
+
+// The whole picture of what a grid gathered painted afresh, the grid left
+// with its changes still to paint.
+QImage paintedAfreshFrom(const PersistenceGrid &grid, const QSize &size, const PersistenceGrid::Mapping &mapping,
+                         const QVector<PersistenceGrid::Look> &looks)
+{
+    PersistenceGrid copy = grid;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    copy.paint(&image, mapping, looks);
+    return image;
 }
 
 } // namespace
@@ -622,12 +635,7 @@ private slots:
         mapping.keyOffset = -left * mapping.keyScale;
         mapping.valueScale = -200 / (top - bottom);
         mapping.valueOffset = 200 - bottom * mapping.valueScale;
-        const auto paintedAfresh = [&] {
-            PersistenceGrid copy = grid;
-            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-            copy.paint(&image, mapping, looks);
-            return image;
-        };
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(300, 200), mapping, looks); };
         QImage painted = paintedAfresh();
         grid.paint(&painted, mapping, looks);
         QVERIFY(!grid.hasChanges());
@@ -655,6 +663,61 @@ private slots:
         // A trace gathered again where it lies changes nothing.
         grid.add(3, PersistenceGrid::Join::Impulses, {{5, 100}}, false);
         QVERIFY(!grid.hasChanges());
+    }
+
+    // Noisy frames, each with noise of its own, painted onto the picture
+    // where they changed it give the pixels of the whole picture painted
+    // afresh. Frames whose noise moves the traces all along have the whole
+    // image painted; frames that move them over a third of the extent, or
+    // add a short stroke, are painted where they changed it.
+    void persistenceNoisyFramesPaintAsAfresh_data()
+    {
+        QTest::addColumn<bool>("crossing");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("one trace, marks") << false << true;
+        QTest::newRow("one trace, no marks") << false << false;
+        QTest::newRow("two traces crossing, marks") << true << true;
+        QTest::newRow("two traces crossing, no marks") << true << false;
+    }
+    void persistenceNoisyFramesPaintAsAfresh()
+    {
+        QFETCH(bool, crossing);
+        QFETCH(bool, marked);
+        PersistenceGrid grid;
+        grid.reset(2048, 1000);
+        const PointMark mark = PointMark::forPlot(600, true);
+        const QVector<PersistenceGrid::Look> looks{
+            {}, {qRgb(0, 255, 0), 2, mark, 0}, {qRgb(255, 255, 0), 2, mark, 0}};
+        PersistenceGrid::Mapping mapping;
+        mapping.keyScale = 600 / 2048.0;
+        mapping.valueScale = -300 / 1000.0;
+        mapping.valueOffset = 300;
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(600, 300), mapping, looks); };
+        QImage painted = paintedAfresh();
+        grid.paint(&painted, mapping, looks);
+        // Two periods of a sine over the extent, upside down for the second
+        // trace; after the first frames only the middle third moves.
+        QRandomGenerator random(7);
+        QVector<QPointF> traces[2];
+        for (QVector<QPointF> &points : traces)
+            points.resize(1025);
+        for (int frame = 0; frame < 10; ++frame) {
+            const bool all = frame < 4;
+            for (int t = 0; t < (crossing ? 2 : 1); ++t) {
+                for (int i = 0; i <= 1024; ++i) {
+                    if (all || (i > 341 && i < 683))
+                        traces[t][i] = QPointF(2 * i, 500 + (t ? -350 : 350) * std::sin(4 * M_PI * i / 1024)
+                                                          + random.bounded(61) - 30);
+                }
+                grid.add(t + 1, PersistenceGrid::Join::Lines, traces[t], marked);
+            }
+            QCOMPARE(grid.paintChanges(&painted, mapping, looks), all);
+            QCOMPARE(painted, paintedAfresh());
+        }
+        // A short stroke away from the traces.
+        grid.add(1, PersistenceGrid::Join::Lines, {{1200, 930}, {1260, 960}, {1300, 940}}, marked);
+        QVERIFY(!grid.paintChanges(&painted, mapping, looks));
+        QCOMPARE(painted, paintedAfresh());
     }
 
     void references()
