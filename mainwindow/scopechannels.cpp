@@ -187,11 +187,18 @@ void VeskInterface::on_checkBoxCHD7_clicked()
 
 void VeskInterface::on_stopButton_clicked()
 {
-    // The caption names the action the button takes next.
-    if (ui->stopButton->text() == tr("START"))
+    // The caption names the action the button takes next. A playback is
+    // held and resumed with the scope, and goes on whether or not an
+    // instrument is attached.
+    if (ui->stopButton->text() == tr("START")) {
+        if (playReader)
+            wavePlayResume();
         sendScopeStart();
-    else
+    } else {
         sendScopeStop();
+        if (playReader)
+            wavePlayHold();
+    }
 }
 
 // ---- gain and coupling ----
