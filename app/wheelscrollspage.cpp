@@ -4,7 +4,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -20,13 +19,10 @@ bool isValueControl(const QWidget *widget)
 
 } // namespace
 
-void WheelScrollsPage::install(QScrollArea *area)
+void WheelScrollsPage::install(QWidget *page)
 {
-    QWidget *content = area->widget();
-    if (!content)
-        return;
-    auto *rule = new WheelScrollsPage(area);
-    for (QWidget *widget : content->findChildren<QWidget *>()) {
+    auto *rule = new WheelScrollsPage(page);
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
         if (!isValueControl(widget))
             continue;
         // The wheel would give the focus before the filter is asked.
@@ -36,8 +32,8 @@ void WheelScrollsPage::install(QScrollArea *area)
     }
 }
 
-WheelScrollsPage::WheelScrollsPage(QScrollArea *area)
-    : QObject(area)
+WheelScrollsPage::WheelScrollsPage(QWidget *page)
+    : QObject(page)
 {
 }
 

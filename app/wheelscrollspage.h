@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-class QScrollArea;
+class QWidget;
 
 // On a page that scrolls, the wheel moves the page: a notch that lands on a
 // value control (combo box, slider, spin box, tab bar) as the page moves
@@ -11,21 +11,23 @@ class QScrollArea;
 // only while it has the keyboard focus (clicked or tabbed into), and the
 // wheel no longer gives it the focus; otherwise the wheel goes on to what
 // lies under it, the page. Other widgets (text views, lists, scroll bars)
-// keep the wheel as before.
+// keep the wheel as before. The dialogs' pages, which do not scroll, follow
+// the same rule, so that the wheel never changes a control the user has not
+// chosen, wherever the pointer passes.
 class WheelScrollsPage : public QObject
 {
     Q_OBJECT
 
 public:
-    // For the value controls the area's content holds when installed, those
-    // of nested scroll areas included.
-    static void install(QScrollArea *area);
+    // For the value controls the page holds when installed, those of scroll
+    // areas in it included; a page that scrolls is given as its scroll area.
+    static void install(QWidget *page);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit WheelScrollsPage(QScrollArea *area);
+    explicit WheelScrollsPage(QWidget *page);
 };
 
 #endif // WHEELSCROLLSPAGE_H

@@ -75,6 +75,7 @@ int VeskInterface::deviceInitialize()
     ui->connectLabel->setText(tr("USB Connected"));
     changeWindowTitle(QStringLiteral("Interface - USB Connected"));
     ui->connectIcon->setPixmap(QPixmap(QStringLiteral(":/icons/led-on.png")));
+    showNotConnectedNotice(false);
     setInfoText(QStringLiteral("USB Connected"), false);
     return 0;
 }
@@ -228,6 +229,15 @@ void VeskInterface::disconnectDevice(bool closing)
     sniffControlsStartSet(tr("STOP"));
     if (mainMode == MODE_SNIFFER)
         mainMode = MODE_SCOPE;
+    // The plot keeps its last trace, as a stopped scope does, but the meter
+    // has no reading without its instrument; the notice is in view on every page.
+    clearMeterDisplays();
+    showNotConnectedNotice(true);
+}
+
+void VeskInterface::showNotConnectedNotice(bool shown)
+{
+    ui->notConnectedNotice->setVisible(shown);
 }
 
 // The device-information pane keeps what it shows: a rejected instrument's

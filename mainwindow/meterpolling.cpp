@@ -146,3 +146,12 @@ void VeskInterface::clearMMLabelsCH2AC()
 {
     clearAcDisplays(acDisplays(ui, 1));
 }
+
+void VeskInterface::clearMeterDisplays()
+{
+    clearMMLabelsCH1AC();
+    clearMMLabelsCH2AC();
+    clearMMLabelsFreq();
+    ui->multimeterdisplayCh1DC->setValue(0);
+    ui->multimeterdisplayCh2DC->setValue(0);
+}

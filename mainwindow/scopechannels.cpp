@@ -188,16 +188,23 @@ void VeskInterface::on_checkBoxCHD7_clicked()
 void VeskInterface::on_stopButton_clicked()
 {
     // The caption names the action the button takes next. A playback is
-    // held and resumed with the scope, and goes on whether or not an
+    // held with the scope, and START lets it go on whether or not an
     // instrument is attached.
-    if (ui->stopButton->text() == tr("START")) {
-        if (playReader)
-            wavePlayResume();
-        sendScopeStart();
-    } else {
+    if (ui->stopButton->text() != tr("START")) {
         sendScopeStop();
         if (playReader)
             wavePlayHold();
+        return;
+    }
+    if (playReader)
+        wavePlayResume();
+    if (!libUsbDevice.connected) {
+        // Nothing starts at the instrument: the button keeps its state, and
+        // the plot says why.
+        ui->stopButton->setChecked(!ui->stopButton->isChecked());
+        showNotConnectedNotice(true);
+    } else {
+        sendScopeStart();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui_veskinterface.h"
 
 #include "cursorreadouts.h"
+#include "sharppicture.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ enum HorizontalCursorType { Track = 0, Automatic = 1, Manual = 2 };
 // of the bottom edge of an upright one.
 void placeSideways(QCPItemPixmap *handle, double left, double y)
 {
-    handle->topLeft->setPixelPosition(QPointF(left, y - handle->pixmap().height() / 2.0));
+    handle->topLeft->setPixelPosition(QPointF(left, y - SharpPicture::size(handle->pixmap()).height() / 2));
 }
 
 void placeUpright(QCPItemPixmap *handle, double x, double top)
 {
-    handle->topLeft->setPixelPosition(QPointF(x - handle->pixmap().width() / 2.0, top));
+    handle->topLeft->setPixelPosition(QPointF(x - SharpPicture::size(handle->pixmap()).width() / 2, top));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "protocol.h"
 #include "scopegraph.h"
 #include "scopeoptions.h"
+#include "sharppicture.h"
+
+#include <tuple>
 
 namespace {
 
@@ -55,29 +58,28 @@ QPen dottedPen(const QColor &color)
     return QPen(QBrush(color, Qt::SolidPattern), 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-QCPItemPixmap *addHandle(QCustomPlot *plot, const QString &picture, QPointF pixel, bool visible)
-{
-    auto *handle = new QCPItemPixmap(plot);
-    handle->setPixmap(QPixmap(picture));
-    handle->topLeft->setType(QCPItemPosition::ptAbsolute);
-    handle->topLeft->setPixelPosition(pixel);
-    handle->setVisible(visible);
-    return handle;
-}
-
-// A dotted line hanging from an anchor of its handle: horizontal from the
-// right anchor, vertical from the bottom one.
-QCPItemStraightLine *addHangingLine(QCustomPlot *plot, QCPItemAnchor *anchor, bool vertical,
-                                    const QColor &color, bool visible)
+// A handle and the dotted line it hangs out: horizontal through a sideways
+// handle's right tip, vertical through an upright one's bottom tip. The
+// line runs through the whole handle; made first, it lies beneath it and
+// does not cross the handle's letter.
+std::pair<QCPItemPixmap *, QCPItemStraightLine *> addHangingHandle(QCustomPlot *plot, const QString &picture,
+                                                                   QPointF pixel, bool upright,
+                                                                   const QColor &color, bool visible)
 {
     auto *line = new QCPItemStraightLine(plot);
     line->setPen(dottedPen(color));
     line->setSelectable(false);
-    line->point1->setParentAnchor(anchor);
-    line->point2->setParentAnchor(anchor);
-    line->point2->setCoords(vertical ? QPointF(0, 10) : QPointF(10, 0));
     line->setVisible(visible);
-    return line;
+    auto *handle = new QCPItemPixmap(plot);
+    handle->setPixmap(SharpPicture::load(picture, plot->devicePixelRatioF()));
+    handle->topLeft->setType(QCPItemPosition::ptAbsolute);
+    handle->topLeft->setPixelPosition(pixel);
+    handle->setVisible(visible);
+    QCPItemAnchor *tip = upright ? handle->bottom : handle->right;
+    line->point1->setParentAnchor(tip);
+    line->point2->setParentAnchor(tip);
+    line->point2->setCoords(upright ? QPointF(0, 10) : QPointF(10, 0));
+    return {handle, line};
 }
 
 QSharedPointer<QCPAxisTickerFixed> fixedTicker(double step)
@@ -221,33 +223,38 @@ void VeskInterface::setupItemLabels(QCustomPlot *plot)
 void VeskInterface::setupCursors(QCustomPlot *plot)
 {
     const auto pixelY = [plot](double coordinate) { return plot->yAxis->coordToPixel(coordinate); };
-    const auto leftHandle = [&](const QString &picture, double coordinate, bool visible) {
-        return addHandle(plot, picture, QPointF(handlePixelX, pixelY(coordinate)), visible);
+    const auto sideways = [plot](const QString &picture, QPointF pixel, const QColor &color, bool visible) {
+        return addHangingHandle(plot, picture, pixel, false, color, visible);
+    };
+    const auto upright = [plot](const QString &picture, QPointF pixel, const QColor &color, bool visible) {
+        return addHangingHandle(plot, picture, pixel, true, color, visible);
     };
 
-    hCursorAHandle = leftHandle(QStringLiteral(":/icons/HcursorCA.png"), hCursorCh1AValue, false);
-    hCursorALine = addHangingLine(plot, hCursorAHandle->right, false, cursorBlue, false);
-    hCursorBHandle = leftHandle(QStringLiteral(":/icons/HcursorCB.png"), hCursorCh1BValue, false);
-    hCursorBLine = addHangingLine(plot, hCursorBHandle->right, false, cursorBlue, false);
+    const QPointF cursorA(handlePixelX, pixelY(hCursorCh1AValue));
+    const QPointF cursorB(handlePixelX, pixelY(hCursorCh1BValue));
+    std::tie(hCursorAHandle, hCursorALine) =
+        sideways(QStringLiteral(":/icons/HcursorCA.png"), cursorA, cursorBlue, false);
+    std::tie(hCursorBHandle, hCursorBLine) =
+        sideways(QStringLiteral(":/icons/HcursorCB.png"), cursorB, cursorBlue, false);
 
-    vCursorAHandle = addHandle(plot, QStringLiteral(":/icons/VcursorC.png"), QPointF(150, 10), false);
+    std::tie(vCursorAHandle, vCursorALine) =
+        upright(QStringLiteral(":/icons/VcursorC.png"), QPointF(150, 10), vCursorRed, false);
     vCursorAHandle->setClipToAxisRect(false);
-    vCursorALine = addHangingLine(plot, vCursorAHandle->bottom, true, vCursorRed, false);
-    vCursorBHandle = addHandle(plot, QStringLiteral(":/icons/VcursorC.png"), QPointF(100, 10), false);
-    vCursorBLine = addHangingLine(plot, vCursorBHandle->bottom, true, vCursorRed, false);
+    std::tie(vCursorBHandle, vCursorBLine) =
+        upright(QStringLiteral(":/icons/VcursorC.png"), QPointF(100, 10), vCursorRed, false);
 
     const int centre = plotYRange / 2;
-    ch1ZeroHead = addHandle(plot, QStringLiteral(":/icons/chan1-zero.png"),
-                            QPointF(zeroHeadPixelX, pixelY(centre + ch1Position)), true);
+    const QPointF ch1Zero(zeroHeadPixelX, pixelY(centre + ch1Position));
+    const QPointF ch2Zero(zeroHeadPixelX, pixelY(centre + ch2Position));
+    std::tie(ch1ZeroHead, ch1ZeroIndicatorLines[0]) =
+        sideways(QStringLiteral(":/icons/chan1-zero.png"), ch1Zero, zeroOrange, true);
     ch1ZeroHead->setClipToAxisRect(false);
-    ch1ZeroIndicatorLines[0] = addHangingLine(plot, ch1ZeroHead->right, false, zeroOrange, true);
-    ch1ZeroVerticalHead = addHandle(plot, QStringLiteral(":/icons/chan1v-zero.png"), QPointF(256, 1), false);
-    ch1ZeroIndicatorLines[1] = addHangingLine(plot, ch1ZeroVerticalHead->bottom, true, zeroOrange, false);
-    ch2ZeroHead = addHandle(plot, QStringLiteral(":/icons/chan2-zero.png"),
-                            QPointF(zeroHeadPixelX, pixelY(centre + ch2Position)), true);
-    ch2ZeroIndicatorLine = addHangingLine(plot, ch2ZeroHead->right, false, zeroOrange, true);
-    chdZeroHead = addHandle(plot, QStringLiteral(":/icons/chanL-zero.png"), QPointF(zeroHeadPixelX, 20), true);
-    chdZeroIndicatorLine = addHangingLine(plot, chdZeroHead->right, false, zeroOrange, true);
+    std::tie(ch1ZeroVerticalHead, ch1ZeroIndicatorLines[1]) =
+        upright(QStringLiteral(":/icons/chan1v-zero.png"), QPointF(256, 1), zeroOrange, false);
+    std::tie(ch2ZeroHead, ch2ZeroIndicatorLine) =
+        sideways(QStringLiteral(":/icons/chan2-zero.png"), ch2Zero, zeroOrange, true);
+    std::tie(chdZeroHead, chdZeroIndicatorLine) =
+        sideways(QStringLiteral(":/icons/chanL-zero.png"), QPointF(zeroHeadPixelX, 20), zeroOrange, true);
 
     const auto marker = [plot](const QString &picture, QPointF coordinates) {
         auto *item = new QCPItemPixmap(plot);

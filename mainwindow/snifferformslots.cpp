@@ -28,6 +28,12 @@ void VeskInterface::on_checkBoxCircular_clicked()
 
 void VeskInterface::on_startSnifferButton_clicked()
 {
+    // Without an instrument nothing would run: what was captured stays, the
+    // button still reads START, and the plot says why.
+    if (!libUsbDevice.connected && ui->startSnifferButton->text() == tr("START")) {
+        showNotConnectedNotice(true);
+        return;
+    }
     sendSnifferOptionControl();
     sendSnifferUSARTControl();
     instrumentCommands.sendMainConfiguration(CFG_SNIFFER_STROBE, ui->comboBoxSniffParallelStrobe->currentIndex());

@@ -6,6 +6,7 @@
 #include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
 #include "dockwidthregain.h"
+#include "escapeabandonsentry.h"
 #include "grouptitlestyle.h"
 #include "log.h"
 #include "numberformat.h"
@@ -22,7 +23,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDoubleSpinBox>
+#include <QAbstractSpinBox>
 #include <QFile>
 #include <QScreen>
 #include <QTextStream>
@@ -195,8 +196,10 @@ VeskInterface::VeskInterface(QWidget *parent)
     // among them, not the controls it passes over.
     WheelScrollsPage::install(scopeScrollArea);
     WheelScrollsPage::install(ui->scrollArea);
-    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>())
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>()) {
         DecimalSignValidator::install(box);
+        EscapeAbandonsEntry::install(box);
+    }
     ui->actionImport->setEnabled(false);
     ui->actionExport->setEnabled(false);
     ui->actionConnect->setEnabled(false);
@@ -304,7 +307,7 @@ void VeskInterface::adaptToDpi()
     TextWidthFit::widenAll(this);
     TextWidthFit::widen(ui->connectButton, {tr("Connect"), tr("Disconnect")});
     TextWidthFit::widen(ui->stopButton, {tr("START"), tr("STOP")});
-    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel, ui->notConnectedLabel})
         WholeWordsFit::install(label);
 
     const int dpi = logicalDpiX();
@@ -325,9 +328,9 @@ void VeskInterface::adaptToDpi()
         return;
     }
     ui->mainTabWidget->setMinimumWidth(tabWidth);
-    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel})
+    for (QLabel *label : {ui->ch1Label, ui->ch2Label, ui->timeLabel, ui->notConnectedLabel})
         label->setMinimumHeight(labelHeight);
-    for (QLabel *label : {ui->ch1ColorLabel, ui->ch2ColorLabel})
+    for (QLabel *label : {ui->ch1ColorLabel, ui->ch2ColorLabel, ui->notConnectedIcon})
         label->setMinimumSize(colorLabelSize, colorLabelSize);
 }
 

@@ -505,6 +505,8 @@ public:
     void counterButtonEnable(bool enable);
     void clearMMLabelsCH1AC();
     void clearMMLabelsCH2AC();
+    // Every display of the meter pages back to 0: no reading outlives its link.
+    void clearMeterDisplays();
 public slots:
     void clearMMLabelsFreq();
 private:
@@ -919,6 +921,9 @@ private:
     // Ends a connection that failed or was refused as the toggle's
     // disconnect does, with the reason on the info line.
     void dropDevice(const QString &reason);
+    // The notice below the plot's legend that no instrument is connected:
+    // shown when a link ends or a start finds none, hidden when one is made.
+    void showNotConnectedNotice(bool shown);
     // Starts the oscilloscope two seconds after the settings went out,
     // unless that connection ended first.
     QTimer scopeStartTimer;

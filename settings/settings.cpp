@@ -1,12 +1,15 @@
 #include "settings.h"
 #include "ui_settings.h"
 
+#include "decimalsignvalidator.h"
 #include "globalsettings.h"
 #include "multimeterdisplaysettings.h"
 #include "optionsmetatypes.h"
 #include "pythonconsolesettings.h"
 #include "scopesettings.h"
+#include "wheelscrollspage.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSignalBlocker>
@@ -30,6 +33,11 @@ Settings::Settings(QWidget *parent, QMap<QString, QVariant *> *options, const QS
             options, QStringLiteral("MultimeterDisplayOptions"));
         globalSettings = addPage<GlobalOptions, GlobalSettings>(options, QStringLiteral("GlobalOptions"));
     }
+
+    // The pages take typed numbers and the wheel as the main window's do.
+    WheelScrollsPage::install(ui->stackedWidget);
+    for (QAbstractSpinBox *box : ui->stackedWidget->findChildren<QAbstractSpinBox *>())
+        DecimalSignValidator::install(box);
 
     if (ui->listWidget->count() > 0)
         ui->listWidget->setCurrentRow(qMax(0, pageNames.indexOf(item)));

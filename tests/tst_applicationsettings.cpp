@@ -133,16 +133,17 @@ private slots:
     {
         QFETCH(QEvent::Type, early);
         QWidget window;
-        window.resize(800, 600);
+        const QRect area = window.screen()->availableGeometry();
+        // As large as the free area, its frame not known yet: mapped over it all.
+        window.resize(area.size());
         WindowPlacement::place(&window, &window);
         const QRect mapped = window.geometry();
-        const QRect area = window.screen()->availableGeometry();
-        QCOMPARE(area, QRect(0, 0, 800, 600));
+        QCOMPARE(mapped, area);
         window.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWindow *handle = window.windowHandle();
         const QRect maximised = handle->geometry();
-        QCOMPARE(maximised, QRect(2, 2, 796, 596));
+        QCOMPARE(maximised, area - handle->frameMargins());
         window.showNormal();
         if (early == QEvent::Move) {
             QMoveEvent move(maximised.topLeft(), maximised.topLeft());

@@ -374,18 +374,25 @@ private slots:
         QCOMPARE(window->replotRequest, tab != 1);
     }
 
+    // Without an instrument START writes nothing and the panel stays idle;
+    // a run, as a start with one leaves the panel, ends with a protocol page.
     void snifferRunAndStop()
     {
         QPushButton *start = window->ui->startSnifferButton;
         window->sniffControlsStartSet(QStringLiteral("STOP"));
-        markSlots({CFG_MAIN_MODE});
         window->ui->comboBoxSniffParallelStrobe->setCurrentIndex(2);
+        markSlots({CFG_MAIN_MODE, CFG_SNIFFER_STROBE});
         start->click();
+        QCOMPARE(start->text(), QStringLiteral("START"));
+        QVERIFY(!window->ui->pauseSnifferButton->isEnabled());
+        QCOMPARE(slot(CFG_MAIN_MODE), untouched);
+        QCOMPARE(slot(CFG_SNIFFER_STROBE), untouched);
+        QCOMPARE(window->mainMode, int(MODE_SCOPE));
+
+        window->sniffControlsStartSet(QStringLiteral("START"));
+        window->mainMode = MODE_SNIFFER;
         QCOMPARE(start->text(), QStringLiteral("STOP"));
         QVERIFY(window->ui->pauseSnifferButton->isEnabled());
-        QCOMPARE(slot(CFG_MAIN_MODE), int(MODE_SNIFFER));
-        QCOMPARE(window->mainMode, int(MODE_SNIFFER));
-        QCOMPARE(slot(CFG_SNIFFER_STROBE), 2);
         QPushButton *pause = window->ui->pauseSnifferButton;
         pause->click();
         QCOMPARE(pause->text(), QStringLiteral("Continue"));

@@ -555,9 +555,9 @@ QString widest(const QLabel *label, const QStringList &texts)
 }
 
 // The plot's cursor read-outs with the longest texts the cursors give at any
-// time/div and gain, and the legend below the plot with its widest captions:
-// no read-out reaching out of the plot or over another, no caption broken
-// inside a word or cut.
+// time/div and gain, and the legend below the plot with its widest captions
+// and the not-connected notice: no read-out reaching out of the plot or over
+// another, no caption broken inside a word or cut.
 QStringList plotDefects(VeskInterface &window)
 {
     QStringList times[2], volts[3];
@@ -592,6 +592,8 @@ QStringList plotDefects(VeskInterface &window)
     const QList<QLabel *> legend = {ui->ch1Label, ui->ch2Label, ui->timeLabel};
     for (int i = 0; i < legend.size(); ++i)
         legend[i]->setText(widest(legend[i], captions[i]));
+    // Below them, the notice that no instrument is connected.
+    ui->notConnectedNotice->show();
     VeskTest::settleLayouts();
 
     QStringList report;
@@ -610,7 +612,7 @@ QStringList plotDefects(VeskInterface &window)
         }
         taken << rect;
     }
-    for (QLabel *label : legend) {
+    for (QLabel *label : legend + QList<QLabel *>{ui->notConnectedLabel}) {
         const QString broken = VeskTest::wordBrokenAcrossLines(label);
         if (!broken.isEmpty())
             report << QStringLiteral("%1 breaks \"%2\" across lines").arg(label->objectName(), broken);

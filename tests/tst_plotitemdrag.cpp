@@ -12,6 +12,7 @@
 
 #include "cursorreadouts.h"
 #include "protocol.h"
+#include "sharppicture.h"
 #include "triggergeometry.h"
 #include "zeromarkergeometry.h"
 
@@ -189,7 +190,8 @@ private slots:
         showOnly({2});
         window->vCursorAHandle->topLeft->setPixelPosition(QPointF(plot()->width() / 2 - 40, 12));
         plot()->replot();
-        const QRectF handle(window->vCursorAHandle->topLeft->pixelPosition(), window->vCursorAHandle->pixmap().size());
+        const QRectF handle(window->vCursorAHandle->topLeft->pixelPosition(),
+                            SharpPicture::size(window->vCursorAHandle->pixmap()));
         const QPointF at(handle.right() + offset, handle.center().y());
         const int before = window->vCursorAPosition;
         window->replotRequest = false;

@@ -27,6 +27,9 @@ const char *const fixedIcons[] = {
     "mmd_rangein.png",
 };
 
+// Plot pictures with a companion "@2x" at twice their size, for screens that scale by 2.
+const char *const doubledIcons[] = {"HcursorCA", "HcursorCB", "VcursorC"};
+
 // Trigger marker names, indexed by trigger mode, in green ("g.png") and red ("r.png").
 const char *const triggerNames[] = {"rising", "falling", "dual", "positive", "negative", "window1", "window2"};
 
@@ -83,6 +86,11 @@ private slots:
             QTest::newRow(qPrintable(below)) << below << QSize(2 * n, n);
             QTest::newRow(qPrintable(over)) << over << QSize(2 * n, n);
         }
+        for (const char *name : doubledIcons) {
+            const QString doubled = ":/icons/" + QString(name) + "@2x.png";
+            const QSize plain = QImage(":/icons/" + QString(name) + ".png").size();
+            QTest::newRow(qPrintable(doubled)) << doubled << plain * 2;
+        }
         QTest::newRow("in-range picture") << ":/icons/mmd_rangein.png" << QSize(768, 384);
         QTest::newRow("about icon") << ":/icons/ico48.png" << QSize(48, 48);
         QTest::newRow("about name") << ":/icons/app-name.png" << QSize(72, 48);
@@ -117,6 +125,8 @@ private slots:
             listed << name;
         for (const char *name : triggerNames)
             listed << QString(name) + "g.png" << QString(name) + "r.png";
+        for (const char *name : doubledIcons)
+            listed << QString(name) + "@2x.png";
         for (int n : rangeSizes)
             listed << QString("mmd_rangebelow_%1.png").arg(n) << QString("mmd_rangeover_%1.png").arg(n);
         const QStringList present = QDir(":/icons").entryList(QDir::Files);

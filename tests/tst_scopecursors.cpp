@@ -9,6 +9,7 @@
 
 #include "cursorreadouts.h"
 #include "scopeoptions.h"
+#include "sharppicture.h"
 
 #include <cmath>
 #include <functional>
@@ -368,7 +369,8 @@ private slots:
         for (int position = w.vCursorRangeMin; position <= w.vCursorRangeMax; position += 8) {
             w.vCursorAPosition = position;
             w.vCursorRefresh();
-            const QRectF handle(w.vCursorAHandle->topLeft->pixelPosition(), w.vCursorAHandle->pixmap().size());
+            const QRectF handle(w.vCursorAHandle->topLeft->pixelPosition(),
+                                SharpPicture::size(w.vCursorAHandle->pixmap()));
             for (const QCPItemText *readout : {w.vCursorDeltaLabel, w.vCursorFrequencyLabel})
                 QVERIFY2(!textRect(readout).intersects(handle),
                          qPrintable(QStringLiteral("\"%1\" under the handle at %2").arg(readout->text()).arg(position)));
@@ -553,7 +555,7 @@ private slots:
 
         QCPAxis *yAxis = plot->yAxis;
         const auto sideways = [yAxis](const QCPItemPixmap *item, double left, double level) {
-            return QPointF(left, yAxis->coordToPixel(level) - item->pixmap().height() / 2.0);
+            return QPointF(left, yAxis->coordToPixel(level) - SharpPicture::size(item->pixmap()).height() / 2);
         };
         const int zero = channel == 1 ? w.ch2Position : w.ch1Position;
         const int levelA = channel == 1 ? w.hCursorCh2AValue : w.hCursorCh1AValue;
@@ -579,6 +581,61 @@ private slots:
         for (const QCPItemText *readout : {w.hCursorALabel, w.hCursorBLabel, w.hCursorDeltaLabel,
                                            w.vCursorDeltaLabel, w.vCursorFrequencyLabel})
             QVERIFY2(textPixels(shot, readout) > 10, qPrintable(readout->text()));
+    }
+
+    // The cursor handles show their pictures pixel for pixel on the screen's
+    // pixels: where the screen scales by 2, the companions drawn at twice the
+    // size, covering what the plain pictures cover. The line each handle
+    // hangs out runs through it, beneath it: the handle looks the same with
+    // its line hidden. (Run at Qt's scale of 2 as well.)
+    void handlesShowTheirPicturesWhole()
+    {
+        VeskInterface w;
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ui->comboBoxScopeCursorsHorizontalType->setCurrentIndex(2); // Manual
+        setChecked(w.ui->checkBoxCursorVertical, true);
+        setChecked(w.ui->checkBoxScopeCursorsHorizontal, true);
+        w.hCursorCh1AValue = 120;
+        w.hCursorCh1BValue = -90;
+        w.ui->ch1PositionSlider->setValue(100); // places the handles at those levels
+        show(w, makeFrame(8, ramp));
+        QTRY_VERIFY(!w.replotPacer.pending());
+        QCustomPlot *plot = w.ui->plotterWidget;
+        const qreal ratio = plot->devicePixelRatioF();
+        const struct
+        {
+            const char *picture;
+            QCPItemPixmap *handle;
+            QCPItemStraightLine *line;
+        } handles[] = {
+            {":/icons/HcursorCA.png", w.hCursorAHandle, w.hCursorALine},
+            {":/icons/HcursorCB.png", w.hCursorBHandle, w.hCursorBLine},
+            {":/icons/VcursorC.png", w.vCursorAHandle, w.vCursorALine},
+            {":/icons/VcursorC.png", w.vCursorBHandle, w.vCursorBLine},
+        };
+        for (const auto &item : handles) {
+            QVERIFY(item.handle->visible() && item.line->visible());
+            const QPixmap shown = item.handle->pixmap();
+            QCOMPARE(shown.devicePixelRatio(), ratio);
+            QCOMPARE(SharpPicture::size(shown), QSizeF(QPixmap(item.picture).size()));
+
+            const QImage withLine = plot->grab().toImage();
+            item.line->setVisible(false);
+            plot->replot();
+            const QImage withoutLine = plot->grab().toImage();
+            item.line->setVisible(true);
+            plot->replot();
+            const QImage picture = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+            const QPoint origin = item.handle->topLeft->pixelPosition().toPoint() * ratio;
+            int crossed = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    crossed += qAlpha(picture.pixel(x, y)) == 255
+                               && withLine.pixel(origin + QPoint(x, y)) != withoutLine.pixel(origin + QPoint(x, y));
+            QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1: %2 pixels crossed").arg(item.picture).arg(crossed)));
+        }
     }
 
     void screenshotWithCursors()

@@ -242,9 +242,9 @@ private slots:
         QCOMPARE(rx().size(), 1536 * 3);
         QCOMPARE(bar()->value(), 1535);
 
-        window->sniffControlsStartSet(QStringLiteral("STOP"));
-        window->ui->startSnifferButton->click();
-        QCOMPARE(window->ui->startSnifferButton->text(), QStringLiteral("STOP"));
+        // A start, as with an instrument.
+        window->sniffRings.reset();
+        window->sniffControlsStartSet(QStringLiteral("START"));
         offer(snifferFrame(4, PROTOCOL_UART, 10, 0));
         QCOMPARE(rx().size(), 10 * 3);
         QCOMPARE(bar()->value(), 10);
@@ -337,8 +337,15 @@ private slots:
         QCOMPARE(bar()->value(), 2);
         QCOMPARE(enabledStates(locked), QVector<bool>(locked.size(), true));
 
-        // Starting empties every pane and the bar.
+        // Without an instrument START starts nothing: the text and the idle panel stay.
         ui->startSnifferButton->click();
+        QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("START"));
+        QCOMPARE(ui->plainTextEditParallel->toPlainText(), QStringLiteral("00 00 "));
+        QCOMPARE(bar()->value(), 2);
+        QCOMPARE(enabledStates(locked), QVector<bool>(locked.size(), true));
+
+        // Starting, as with an instrument, empties every pane and the bar.
+        window->sniffControlsStartSet(QStringLiteral("START"));
         QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("STOP"));
         QCOMPARE(ui->plainTextEditParallel->toPlainText(), QString());
         QCOMPARE(bar()->value(), 0);

@@ -1,6 +1,7 @@
 // Saving, loading, recording and playing traces, and screenshots, through
 // the window without an instrument.
 #include "testmain.h"
+#include "displayedreading.h"
 #include "logcapture.h"
 #include "modalanswerer.h"
 #include "scopeframefeeder.h"
@@ -11,10 +12,8 @@
 #include "randombytes.h"
 #include "recordframes.h"
 #include "wavetext.h"
-#include "multimeterdisplay.h"
 #include "scopevalues.h"
 
-#include <QClipboard>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -67,14 +66,6 @@ void show(VeskInterface &w, const QByteArray &frame)
 {
     deliver(w, frame);
     tick(w);
-}
-
-double shownValue(MultimeterDisplay *display)
-{
-    QMetaObject::invokeMethod(display, "copyAsDouble", Qt::DirectConnection);
-    bool number = false;
-    const double value = QApplication::clipboard()->text().trimmed().toDouble(&number);
-    return number ? value : qQNaN();
 }
 
 // Within 1 %, or the last of the two decimals a volt display shows.
@@ -518,12 +509,12 @@ private slots:
         const QVector<double> fileTrace = squareTrace(256, 64, 20);
         const auto readsLike = [&](const QVector<double> &trace, int amplitude, int period, int timeBase) {
             QTRY_VERIFY(!w.replotPacer.pending());
-            const double vpp = shownValue(ui->multimeterdisplayVppCh1);
-            const double frequency = shownValue(ui->multimeterdisplayFreqCh1);
+            const double vpp = VeskTest::displayedReading(ui->multimeterdisplayVppCh1);
+            const double frequency = VeskTest::displayedReading(ui->multimeterdisplayFreqCh1);
             QVERIFY2(near(vpp, ScopeValues::int8ToVolt_f(gain, amplitude, -amplitude)), qPrintable(QString::number(vpp)));
             QVERIFY2(near(frequency, ScopeValues::samplex100ToFrequency_f(100 * period, timeBase)),
                      qPrintable(QString::number(frequency)));
-            QVERIFY(near(shownValue(ui->multimeterdisplayMaxCh1), ScopeValues::int8ToVolt_f(gain, amplitude)));
+            QVERIFY(near(VeskTest::displayedReading(ui->multimeterdisplayMaxCh1), ScopeValues::int8ToVolt_f(gain, amplitude)));
             QCOMPARE(w.vCursorBPosition - w.vCursorAPosition, 2 * period);
             // The trace's highest and lowest plot units over its zero line, truncated.
             QCOMPARE(w.hCursorCh1AValue, int(1.5625 * amplitude));
@@ -589,10 +580,13 @@ private slots:
         w.wavePlay(path);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), traces.at(0));
-        // No instrument: the button offers START, which lets the playback go on, then STOP.
+        // No instrument: the button offers START, which lets the playback go
+        // on, says that no instrument is connected, and then offers STOP.
         QCOMPARE(ui->stopButton->text(), QString("START"));
+        ui->notConnectedNotice->hide();
         ui->stopButton->click();
         QCOMPARE(ui->stopButton->text(), QString("STOP"));
+        QVERIFY(ui->notConnectedNotice->isVisibleTo(&w));
         QVERIFY(w.playActive);
         ui->stopButton->click();
         QCOMPARE(ui->stopButton->text(), QString("START"));

@@ -1,9 +1,11 @@
 // On a page that scrolls, the wheel moves the page: a value control it
 // passes over takes it only once the control has the keyboard focus. Other
 // widgets keep the wheel. The docks' pages, the Options page among them,
-// follow the rule.
+// follow the rule, and so do the Settings dialog's pages, which do not scroll.
 #include "testmain.h"
 
+#include "bringintoview.h"
+#include "settings.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 #include "wheelscrollspage.h"
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest/qtestspontaneevent.h>
@@ -56,8 +59,24 @@ QVariant valueOf(const QWidget *widget)
     return QVariant();
 }
 
+// A notch each way over the widget: whether what it holds changed after
+// either (one of them changes a control not at its end).
+bool changedByNotchEachWay(QWidget *widget)
+{
+    const QVariant before = valueOf(widget);
+    for (int notch : {-1, 1}) {
+        turnWheel(widget, notch);
+        if (valueOf(widget) != before)
+            return true;
+    }
+    return false;
+}
+
+// A tab bar with one tab has nothing to change.
 bool isValueControl(const QWidget *widget)
 {
+    if (auto *tabs = qobject_cast<const QTabBar *>(widget); tabs && tabs->count() < 2)
+        return false;
     return valueOf(widget).isValid() && !qobject_cast<const QScrollBar *>(widget)
            && !qobject_cast<const QPlainTextEdit *>(widget);
 }
@@ -185,11 +204,44 @@ private slots:
             if (!isValueControl(widget))
                 continue;
             ++controls;
-            const QVariant before = valueOf(widget);
-            for (int notch : {-1, 1}) { // one of them changes a control not at its end
-                turnWheel(widget, notch);
-                QVERIFY2(valueOf(widget) == before, qPrintable(widget->objectName()));
-            }
+            QVERIFY2(!changedByNotchEachWay(widget), qPrintable(widget->objectName()));
+        }
+        QVERIFY(controls > 0);
+    }
+
+    // Every value control of each Settings page, its tab shown: unfocused, a
+    // notch each way over it changes nothing; focused, one of them changes it.
+    // The global page and the custom theme's hold none (one tab; buttons).
+    void settingsPagesTakeTheWheelOnceFocused_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("console") << "PythonConsole";
+        QTest::newRow("oscilloscope") << "Oscilloscope";
+        QTest::newRow("displays") << "MultimeterDisplay";
+    }
+    void settingsPagesTakeTheWheelOnceFocused()
+    {
+        QFETCH(QString, page);
+        QSettings().clear();
+        VeskInterface window;
+        Settings dialog(&window, window.optionsMap, page);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *shown = dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentWidget();
+        QWidget *list = dialog.findChild<QWidget *>(QStringLiteral("listWidget"));
+        int controls = 0;
+        for (QWidget *widget : shown->findChildren<QWidget *>()) {
+            if (!isValueControl(widget))
+                continue;
+            ++controls;
+            VeskTest::bringIntoView(widget);
+            list->setFocus();
+            QVERIFY2(!changedByNotchEachWay(widget), qPrintable(widget->objectName()));
+            QVERIFY(!widget->hasFocus());
+            widget->setFocus(Qt::MouseFocusReason);
+            QVERIFY2(widget->hasFocus(), qPrintable(widget->objectName()));
+            QVERIFY2(changedByNotchEachWay(widget), qPrintable(widget->objectName()));
         }
         QVERIFY(controls > 0);
     }

@@ -598,29 +598,40 @@ private slots:
         QVERIFY(tabs.window.width() > reading->sizeHint().width());
     }
 
-    // A scroll area holding tab widgets, its viewport lower than the tall
-    // page and narrower than both: the page shown is never laid out below
-    // what it asks for, however little least it could be squeezed to, and no
-    // more is scrolled than the page shown needs, across page changes. The
-    // tab widget's own minimum width, below its pages', does not squeeze them.
-    // A window shrunk until its docks give width, then grown again: a dock
-    // whose page then scrolls sideways takes back what its page needs, as
-    // far as the central widget keeps its minimum; a dock whose page fits
-    // keeps its width, and the central widget has the rest.
+    // A dock given 450 pixels, the user perhaps dragging its separator
+    // first, in a window shrunk until its docks give width (or shown too
+    // narrow for the dock), then grown again: a dock whose page then scrolls
+    // sideways takes back what its page needs, as far as the central widget
+    // keeps its minimum and no further than the width it was last given; a
+    // dock whose page fits keeps its width, and the central widget has the
+    // rest.
     void docksRegainTheirWidthAsTheWindowGrows_data()
     {
+        QTest::addColumn<int>("shownAt"); // the window's width at its first showing
+        QTest::addColumn<int>("draggedTo"); // the dock's width after the user's drag, 0 for none
+        QTest::addColumn<int>("shrunkTo");
         QTest::addColumn<int>("grownTo");
         QTest::addColumn<int>("pageWidth"); // the page's least width in the right dock
         QTest::addColumn<bool>("pageWhole");
-        QTest::newRow("back to the start") << 1000 << 400 << true;
-        QTest::newRow("too little to give it all") << 620 << 400 << false;
-        QTest::newRow("a page that fits") << 1000 << 150 << true;
+        QTest::addColumn<bool>("widthGiven"); // the dock ends at the width last given it
+        QTest::newRow("back to the start") << 1000 << 0 << 600 << 1000 << 400 << true << false;
+        QTest::newRow("too little to give it all") << 1000 << 0 << 600 << 620 << 400 << false << false;
+        QTest::newRow("a page that fits") << 1000 << 0 << 600 << 1000 << 150 << true << false;
+        QTest::newRow("a page wider than the dock: its width comes back")
+            << 1000 << 0 << 600 << 1000 << 600 << false << true;
+        QTest::newRow("dragged narrower, then grown") << 1000 << 200 << 1000 << 1100 << 400 << false << true;
+        QTest::newRow("dragged narrower, shrunk and grown") << 1000 << 300 << 500 << 1000 << 400 << false << true;
+        QTest::newRow("shown squeezed, then grown") << 600 << 0 << 600 << 1000 << 400 << true << false;
     }
     void docksRegainTheirWidthAsTheWindowGrows()
     {
+        QFETCH(int, shownAt);
+        QFETCH(int, draggedTo);
+        QFETCH(int, shrunkTo);
         QFETCH(int, grownTo);
         QFETCH(int, pageWidth);
         QFETCH(bool, pageWhole);
+        QFETCH(bool, widthGiven);
         QMainWindow window;
         auto *central = new QWidget;
         central->setMinimumWidth(240);
@@ -637,11 +648,24 @@ private slots:
         window.resize(1000, 400);
         window.resizeDocks({dock}, {450}, Qt::Horizontal);
         DockWidthRegain::install(&window, {dock});
+        window.resize(shownAt, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         VeskTest::settleLayouts();
+        if (shownAt == 1000)
+            QCOMPARE(dock->width(), 450);
+        if (draggedTo) {
+            // The separator lies in the gap between the central widget and the dock.
+            const QPoint grip((central->geometry().right() + dock->x() + 1) / 2, dock->geometry().center().y());
+            const QPoint dropped = grip + QPoint(dock->width() - draggedTo, 0);
+            QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, grip);
+            QTest::mouseMove(window.windowHandle(), dropped);
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, dropped);
+            VeskTest::settleLayouts();
+            QCOMPARE(dock->width(), draggedTo);
+        }
         const int dockWidth = dock->width();
-        window.resize(600, 400);
+        window.resize(shrunkTo, 400);
         VeskTest::settleLayouts();
         const bool squeezed = area->viewport()->width() < pageWidth;
         window.resize(grownTo, 400);
@@ -650,10 +674,17 @@ private slots:
         QVERIFY2(central->width() >= 240, qPrintable(QString::number(central->width())));
         if (!squeezed)
             QVERIFY2(dock->width() <= dockWidth, "a dock whose page fits widened");
-        if (!pageWhole)
+        if (widthGiven)
+            QCOMPARE(dock->width(), dockWidth);
+        else if (!pageWhole)
             QCOMPARE(central->width(), 240);
     }
 
+    // A scroll area holding tab widgets, its viewport lower than the tall
+    // page and narrower than both: the page shown is never laid out below
+    // what it asks for, however little least it could be squeezed to, and no
+    // more is scrolled than the page shown needs, across page changes. The
+    // tab widget's own minimum width, below its pages', does not squeeze them.
     void scrolledTabsFollowTheShownPage()
     {
         QScrollArea area;

@@ -271,14 +271,16 @@ def wave_width(big):
 
 # --- plot handles and markers ---------------------------------------------
 
-def tab_right(color, label, label_color="white"):
-    return (fill(color) + polygon([(0, 0), (11, 0), (15.5, 6), (11, 12), (0, 12)])
-            + text(label, 9, label_color, "West", 2, 0))
+# k scales the drawing for a companion "@2x" picture, which screens that
+# scale by 2 show pixel for pixel.
+def tab_right(color, label, label_color="white", k=1):
+    return (fill(color) + polygon([(x * k, y * k) for x, y in [(0, 0), (11, 0), (15.5, 6), (11, 12), (0, 12)]])
+            + text(label, 9 * k, label_color, "West", 2 * k, 0))
 
 
-def tab_down(color, label, label_color="white"):
-    return (fill(color) + polygon([(0, 0), (12, 0), (12, 11), (6, 15.5), (0, 11)])
-            + text(label, 9, label_color, "North", 0, 0))
+def tab_down(color, label, label_color="white", k=1):
+    return (fill(color) + polygon([(x * k, y * k) for x, y in [(0, 0), (12, 0), (12, 11), (6, 15.5), (0, 11)]])
+            + text(label, 9 * k, label_color, "North", 0, 0))
 
 
 def trigger_marker(name, color):
@@ -392,9 +394,10 @@ def main():
     save("wave-big.png", 24, 16, wave_width(True))
     save("wave-small.png", 24, 16, wave_width(False))
 
-    save("HcursorCA.png", 16, 12, tab_right(BLUE, "A"))
-    save("HcursorCB.png", 16, 12, tab_right(BLUE, "B"))
-    save("VcursorC.png", 12, 16, tab_down(RED, ""))
+    for k, suffix in ((1, ""), (2, "@2x")):
+        save("HcursorCA%s.png" % suffix, 16 * k, 12 * k, tab_right(BLUE, "A", k=k))
+        save("HcursorCB%s.png" % suffix, 16 * k, 12 * k, tab_right(BLUE, "B", k=k))
+        save("VcursorC%s.png" % suffix, 12 * k, 16 * k, tab_down(RED, "", k=k))
     save("chan1-zero.png", 16, 12, tab_right(ORANGE, "1", SCREEN))
     save("chan2-zero.png", 16, 12, tab_right(ORANGE, "2", SCREEN))
     save("chanL-zero.png", 16, 12, tab_right(ORANGE, "L", SCREEN))

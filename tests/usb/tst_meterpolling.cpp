@@ -11,9 +11,9 @@
 #include "veskinterface.h"
 #include "ui_veskinterface.h"
 
+#include "displayedreading.h"
 #include "multimeterdisplay.h"
 
-#include <QClipboard>
 #include <cmath>
 #include <memory>
 
@@ -35,13 +35,7 @@ constexpr double dcTolerance = 0.8 / 40.96 + 0.0005;
 constexpr int generatorHz = 1000;
 
 // The reading as the display holds it; not-a-number when it shows no number.
-double shown(MultimeterDisplay *display)
-{
-    QMetaObject::invokeMethod(display, "copyAsDouble", Qt::DirectConnection);
-    bool number = false;
-    const double value = QApplication::clipboard()->text().trimmed().toDouble(&number);
-    return number ? value : qQNaN();
-}
+constexpr auto shown = VeskTest::displayedReading;
 
 bool near(MultimeterDisplay *display, double expected, double tolerance)
 {
@@ -266,8 +260,8 @@ private slots:
     }
 
     // The instrument goes away between polls: the window drops the link
-    // without a crash, warns about the failed read at most once, and keeps
-    // the last readings rather than showing the empty reply.
+    // without a crash and warns about the failed read at most once; the
+    // displays read 0, no reading outliving the link.
     void unplugWhilePolling()
     {
         ui()->ch2GainSlider->setValue(gain400mV);
@@ -275,7 +269,6 @@ private slots:
         ui()->groupBoxCH2AC->setChecked(true);
         showMeterPage(acPage);
         QTRY_VERIFY_WITH_TIMEOUT(near(ui()->multimeterdisplayCh2Vpp, 2.0, 2 * acTolerance), readingTimeoutMs);
-        const double vpp = shown(ui()->multimeterdisplayCh2Vpp);
 
         LogCapture log;
         instrument->unplug();
@@ -283,7 +276,7 @@ private slots:
         QCOMPARE(ui()->connectButton->text(), QStringLiteral("Connect"));
         QTest::qWait(1200);
         QVERIFY(log.count(QStringLiteral("Meter, data too short")) <= 1);
-        QCOMPARE(shown(ui()->multimeterdisplayCh2Vpp), vpp);
+        QCOMPARE(shown(ui()->multimeterdisplayCh2Vpp), 0.0);
     }
 };
 

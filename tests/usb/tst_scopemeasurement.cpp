@@ -8,9 +8,9 @@
 #include "veskinterface.h"
 #include "ui_veskinterface.h"
 
+#include "displayedreading.h"
 #include "multimeterdisplay.h"
 
-#include <QClipboard>
 #include <memory>
 
 namespace {
@@ -25,13 +25,8 @@ constexpr int timeBase256us = 5; // 256µs/div: four periods of 1 kHz in 256 sam
 // One raw unit at 0.4 V/div.
 constexpr double rawUnitVolts = 0.4 / 40.96;
 
-double shown(MultimeterDisplay *display)
-{
-    QMetaObject::invokeMethod(display, "copyAsDouble", Qt::DirectConnection);
-    bool number = false;
-    const double value = QApplication::clipboard()->text().trimmed().toDouble(&number);
-    return number ? value : qQNaN();
-}
+// The reading as the display holds it; not-a-number when it shows no number.
+constexpr auto shown = VeskTest::displayedReading;
 
 } // namespace
 

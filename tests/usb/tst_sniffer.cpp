@@ -44,6 +44,7 @@ private:
         ui->startSnifferButton->click();
         QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("STOP"));
         QCOMPARE(window->mainMode, int(MODE_SNIFFER));
+        QCOMPARE(instrument->configurationValue(CFG_MAIN_MODE), int(MODE_SNIFFER));
         QTRY_VERIFY_WITH_TIMEOUT(instrument->snifferRunning(), framesTimeoutMs);
     }
 
