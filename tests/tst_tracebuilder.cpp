@@ -343,6 +343,93 @@ private slots:
         QVERIFY(std::isnan(FrameMeasurement::readings(topBitSet).frequency));
     }
 
+    // Traces shown from a file are measured as the samples they were drawn
+    // from, wherever the channel stood, whatever the device measured: at
+    // the volt/div and time/div given, keeping the frame's control byte.
+    void shownTracesMeasureAsTheirSamples_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("at the centre") << 0;
+        QTest::newRow("raised") << 200;
+        QTest::newRow("lowered") << -300;
+    }
+    void shownTracesMeasureAsTheirSamples()
+    {
+        QFETCH(int, position);
+        // CH1 a square of period 40, CH2 a falling ramp.
+        Frame frame = makeFrame(3, 3);
+        auto *bytes = reinterpret_cast<unsigned char *>(frame.bytes.data());
+        for (int i = 0; i < 768; ++i)
+            bytes[10 + i] = uint8_t(i % 40 < 20 ? 70 : -90);
+        channela_t device = ScopeFrame::defaultRecord();
+        device.control = 0x41;
+        device.period = 777;
+        ScopeFrame::writeRecord(device, bytes + ScopeFrame::ch1RecordOffset(768, 3));
+        TraceBuilder::Settings drawn = settings();
+        drawn.ch1Position = position;
+        drawn.ch2Position = -position / 2;
+        const TraceBuilder::Traces measured = [&] {
+            TraceBuilder::Traces traces = built(frame.data(), frame.size(), drawn);
+            FrameMeasurement::measure(frame.data(), false, &traces);
+            return traces;
+        }();
+        // As drawn over another frame whose device measured it.
+        TraceBuilder::Traces shown = built(frame.data(), frame.size(), settings());
+        FrameMeasurement::measure(frame.data(), true, &shown);
+        shown.ch1 = measured.ch1;
+        shown.ch2 = measured.ch2;
+        FrameMeasurement::measureShown({position + 640.0, 3, 12}, {-position / 2 + 640.0, 8, 12}, &shown);
+        for (const auto &pair : {std::make_pair(shown.ch1Record, measured.ch1Record),
+                                 std::make_pair(shown.ch2Record, measured.ch2Record)}) {
+            const channela_t &got = pair.first;
+            const channela_t &expected = pair.second;
+            QCOMPARE(int(got.min), int(expected.min));
+            QCOMPARE(int(got.max), int(expected.max));
+            QCOMPARE(int(got.period), int(expected.period));
+            QCOMPARE(int(got.firstCrossing), int(expected.firstCrossing));
+            QCOMPARE(int(got.secondCrossing), int(expected.secondCrossing));
+            QCOMPARE(int(got.average), int(expected.average));
+            QCOMPARE(int(got.rms), int(expected.rms));
+            QCOMPARE(int(got.timeBase), 12);
+        }
+        QCOMPARE(int(shown.ch1Record.period), 4000);
+        QCOMPARE(int(shown.ch1Record.gain), 3);
+        QCOMPARE(int(shown.ch2Record.gain), 8);
+        QCOMPARE(int(shown.ch1Record.control), 0x41);
+        QCOMPARE(shown.ch1MinY, measured.ch1MinY);
+        QCOMPARE(shown.ch1MaxY, measured.ch1MaxY);
+        QCOMPARE(shown.ch2MinY, measured.ch2MinY);
+        QCOMPARE(shown.ch2MaxY, measured.ch2MaxY);
+    }
+
+    // A file may hold values no sample gives: they read as the nearest
+    // sample; an empty trace reads as a flat one on its zero line.
+    void shownTracesBeyondTheSamples()
+    {
+        TraceBuilder::Traces shown;
+        shown.hasCh1 = shown.hasCh2 = true;
+        shown.ch1 = {640 + 1000.0, 640 - 1000.0, 640 + 1.5625 * 3.4, 640 + 1.5625 * 3.6, -1360};
+        // Only the points with a key are drawn, and measured.
+        shown.keys = {0, 2, 4, 6};
+        FrameMeasurement::measureShown({640, 5, 7}, {600, 5, 7}, &shown);
+        QCOMPARE(int(shown.ch1Record.max), 127);
+        QCOMPARE(int(shown.ch1Record.min), -128);
+        QCOMPARE(shown.ch1MaxY, 1640.0);
+        QCOMPARE(shown.ch1MinY, -360.0);
+        // 127, -128, 3 and 4: no period, the mean over all four.
+        QCOMPARE(int(shown.ch1Record.period), 0);
+        QCOMPARE(int(shown.ch1Record.average), 6 * 128 / 4);
+        QCOMPARE(int(TraceBuilder::rawSample(640 + 1.5625 * -3.6, 640)), -4);
+        QCOMPARE(int(TraceBuilder::rawSample(qQNaN(), 640)), 0);
+
+        const FrameMeasurement::Readings empty = FrameMeasurement::readings(shown.ch2Record);
+        QCOMPARE(empty.vpp, 0.0);
+        QCOMPARE(empty.rms, 0.0);
+        QVERIFY(std::isnan(empty.frequency));
+        QCOMPARE(shown.ch2MinY, 600.0);
+        QCOMPARE(shown.ch2MaxY, 600.0);
+    }
+
     void crossingCursors_data()
     {
         QTest::addColumn<int>("period");
