@@ -5,9 +5,12 @@
 // persistence on a noisy signal at the fresh set-up and at the largest
 // buffer: frames per second over the first and the last 10 s of the run,
 // the painting of the gathered picture per replot and resident memory at
-// both ends (the cost must stay flat over time); last the largest buffer
+// both ends (the cost must stay flat over time); then the largest buffer
 // whole in a plot over 1500 pixels wide, its gathering (the processing it
-// adds to the same frames without persistence) and its painting apart.
+// adds to the same frames without persistence) and its painting apart; last
+// the painting of what each frame changed beside the painting of the whole
+// picture, on plots over 1500 pixels wide where marks sit on every point.
+// Each persistence frame carries noise of its own, made outside the timings.
 // Run by hand: bench_scopereplot [seconds per case] [persistence seconds]
 
 #include "common.h"
@@ -30,11 +33,16 @@
 
 namespace {
 
-// A frame for what the window's controls expect: a noisy sine on CH1, a
-// square wave on CH2 and a counter on the logic lines, moving a little from
-// frame to frame; with `noise`, random noise of that many raw units on both
-// channels as well.
-QByteArray makeFrame(const VeskInterface &w, int frameNumber, int noise = 0)
+// What the channels carry: a busy sine on CH1, a square wave on CH2 and a
+// counter on the logic lines, moving a little from frame to frame; or two
+// periods of a sine over the frame on CH1 and the same upside down on CH2,
+// the two crossing four times.
+enum class Signal { Busy, TwoPeriods };
+
+// A frame for what the window's controls expect; with `noise`, random noise
+// of that many raw units on both channels as well, its own for each frame
+// number.
+QByteArray makeFrame(const VeskInterface &w, int frameNumber, int noise = 0, Signal signal = Signal::Busy)
 {
     QRandomGenerator random(quint32(frameNumber + 1));
     const auto jitter = [&] { return noise ? random.bounded(2 * noise + 1) - noise : 0; };
@@ -50,13 +58,18 @@ QByteArray makeFrame(const VeskInterface &w, int frameNumber, int noise = 0)
     auto *data = reinterpret_cast<unsigned char *>(bytes.data());
     ScopeFrame::writeHeader(header, data);
     for (int i = 0; i < n; ++i) {
-        const double phase = 2 * M_PI * (i + 3 * frameNumber) / 97.0;
+        long first = 0, second = 0;
+        if (signal == Signal::TwoPeriods) {
+            first = std::lround(90 * std::sin(4 * M_PI * i / n));
+            second = -first;
+        } else {
+            first = std::lround(90 * std::sin(2 * M_PI * (i + 3 * frameNumber) / 97.0)) + (i * 7 + frameNumber) % 5 - 2;
+            second = (i + frameNumber) % 128 < 64 ? 70 : -70;
+        }
         if (ch1)
-            data[ScopeFrame::ch1BlockOffset() + i] =
-                uint8_t(std::lround(90 * std::sin(phase)) + (i * 7 + frameNumber) % 5 - 2 + jitter());
+            data[ScopeFrame::ch1BlockOffset() + i] = uint8_t(first + jitter());
         if (ch2)
-            data[ScopeFrame::ch2BlockOffset(n, header.channelMask) + i] =
-                uint8_t((i + frameNumber) % 128 < 64 ? 70 + jitter() : -70 + jitter());
+            data[ScopeFrame::ch2BlockOffset(n, header.channelMask) + i] = uint8_t(second + jitter());
         if (logic)
             data[ScopeFrame::logicBlockOffset(n, header.channelMask) + i] = uint8_t((i + frameNumber) / 4);
     }
@@ -74,16 +87,43 @@ struct Figures
     double paintingMaxMs = 0;
 };
 
+// Frame numbers of the noisy frames go on from run to run, so that each
+// frame's noise is its own.
+int noisyFrames = 0;
+
+// Hands a frame to the 4 ms tick's slot, which accepts it, processes it and
+// asks for a replot; returns the nanoseconds that took.
+qint64 deliver(VeskInterface &w, const QByteArray &frame)
+{
+    w.libUsbDevice.receiveBuffer = reinterpret_cast<const unsigned char *>(frame.constData());
+    w.libUsbDevice.receivedCount = frame.size();
+    w.libUsbDevice.dataReady = true;
+    QElapsedTimer processing;
+    processing.start();
+    QMetaObject::invokeMethod(&w, "dataShow", Qt::DirectConnection);
+    const qint64 ns = processing.nsecsElapsed();
+    if (w.libUsbDevice.dataReady) {
+        std::fprintf(stderr, "frame refused\n");
+        std::exit(1);
+    }
+    return ns;
+}
+
 // Feeds frames for `seconds`, each one through the 4 ms tick's slot and the
-// event loop that carries out its queued replot.
+// event loop that carries out its queued replot. Without noise the same
+// frames come again and again; with it each frame is made afresh, outside
+// the run's time.
 Figures run(VeskInterface &w, double seconds, int noise = 0)
 {
     QVector<QByteArray> frames;
-    for (int f = 0; f < (noise ? 64 : 16); ++f)
-        frames << makeFrame(w, f, noise);
+    if (!noise) {
+        for (int f = 0; f < 16; ++f)
+            frames << makeFrame(w, f);
+    }
     Figures figures;
     QElapsedTimer clock;
-    QElapsedTimer processing;
+    qint64 makingNs = 0;
+    const auto elapsedNs = [&] { return clock.nsecsElapsed() - makingNs; };
     qint64 processingNs = 0;
     qint64 paintingNs = 0;
     // Each replot paints the persistence image first, timed, then replots as
@@ -102,23 +142,22 @@ Figures run(VeskInterface &w, double seconds, int noise = 0)
             }
             w.scopeReplot();
         });
+    QByteArray frame;
     clock.start();
-    while (clock.elapsed() < seconds * 1000) {
-        const QByteArray &frame = frames[figures.frames % frames.size()];
-        w.libUsbDevice.receiveBuffer = reinterpret_cast<const unsigned char *>(frame.constData());
-        w.libUsbDevice.receivedCount = frame.size();
-        w.libUsbDevice.dataReady = true;
-        processing.start();
-        QMetaObject::invokeMethod(&w, "dataShow", Qt::DirectConnection);
-        processingNs += processing.nsecsElapsed();
-        if (w.libUsbDevice.dataReady) {
-            std::fprintf(stderr, "frame refused\n");
-            std::exit(1);
+    while (elapsedNs() < seconds * 1e9) {
+        if (noise) {
+            QElapsedTimer making;
+            making.start();
+            frame = makeFrame(w, noisyFrames++, noise);
+            makingNs += making.nsecsElapsed();
+        } else {
+            frame = frames[figures.frames % frames.size()];
         }
+        processingNs += deliver(w, frame);
         QCoreApplication::processEvents();
         ++figures.frames;
     }
-    figures.seconds = clock.elapsed() / 1000.0;
+    figures.seconds = elapsedNs() / 1e9;
     QObject::disconnect(replot);
     QObject::connect(&w.replotPacer, &ReplotPacer::replotDue, &w, &VeskInterface::scopeReplot);
     figures.processingMs = processingNs / 1e6 / figures.frames;
@@ -136,22 +175,86 @@ void print(const char *name, const Figures &f)
     std::fflush(stdout);
 }
 
-void useFullBuffer(VeskInterface &w)
+void useLargestBuffer(VeskInterface &w)
 {
-    w.ui->checkBoxCH1Trace->setChecked(true);
-    w.ui->checkBoxCH2Trace->setChecked(true);
-    w.ui->checkBoxCHDTrace->setChecked(true);
     QComboBox *buffer = w.ui->comboBoxADCBuffer;
     const QSignalBlocker blocker(buffer);
     while (buffer->count() < 15)
         buffer->addItem(QString::number(256 * (buffer->count() + 1)));
     buffer->setCurrentIndex(14);
+}
+
+void useFullBuffer(VeskInterface &w)
+{
+    w.ui->checkBoxCH1Trace->setChecked(true);
+    w.ui->checkBoxCH2Trace->setChecked(true);
+    w.ui->checkBoxCHDTrace->setChecked(true);
+    useLargestBuffer(w);
     for (bool &enabled : w.chdBitEnabled)
         enabled = true;
     w.ui->checkBoxFFTTrace->setChecked(true);
     w.ui->checkBoxFFTCH1->setChecked(true);
     w.ui->checkBoxFFTCH2->setChecked(true);
     w.ui->decaySlider->setValue(w.ui->decaySlider->maximum());
+}
+
+// Milliseconds of painting: their sum, count and largest.
+struct Painting
+{
+    double sumMs = 0, maxMs = 0;
+    int count = 0;
+    void add(double ms)
+    {
+        sumMs += ms;
+        maxMs = std::max(maxMs, ms);
+        ++count;
+    }
+    double meanMs() const { return count ? sumMs / count : 0; }
+};
+
+// Persistence of the largest buffer of two periods of a sine with noise, a
+// mark on every point, in two windows of one size fed the same frames in
+// turn: one paints what each frame changed, as the window does; the other's
+// view moves by a plot unit before each painting, so that it paints the
+// whole picture. Timed from frame `from` on.
+void compareChanges(const char *name, const QSize &size, bool crossing, int frames, int from)
+{
+    VeskInterface changes, whole;
+    for (VeskInterface *w : {&changes, &whole}) {
+        w->resize(size);
+        w->show();
+        w->dataTimer.stop();
+        w->mainMode = 0;
+        w->ui->checkBoxCH1Trace->setChecked(true);
+        w->ui->checkBoxCH2Trace->setChecked(crossing);
+        w->ui->checkBoxCHDTrace->setChecked(false);
+        useLargestBuffer(*w);
+        QCoreApplication::processEvents();
+        deliver(*w, makeFrame(*w, 0, 0, Signal::TwoPeriods)); // the extent of the largest buffer
+        w->ui->plotterWidget->xAxis->setRange(0, w->plotXRange);
+        w->ui->plotterWidget->yAxis->setRange(0, w->plotYRange);
+        w->ui->checkBoxPersistence->setChecked(true);
+        QCoreApplication::processEvents();
+    }
+    Painting painted[2];
+    for (int f = 0; f < frames; ++f) {
+        const QByteArray frame = makeFrame(changes, noisyFrames++, 8, Signal::TwoPeriods);
+        for (VeskInterface *w : {&changes, &whole}) {
+            deliver(*w, frame);
+            if (w == &whole)
+                w->ui->plotterWidget->xAxis->setRange(f % 2, w->plotXRange);
+            QElapsedTimer painting;
+            painting.start();
+            w->persistenceImage->refresh();
+            if (f >= from)
+                painted[w == &whole].add(painting.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+        }
+    }
+    std::printf("  %s, plot %d x %d pixels: changes %.2f ms a frame (at most %.2f), the whole picture %.2f (at most %.2f)\n",
+                name, changes.ui->plotterWidget->width(), changes.ui->plotterWidget->height(), painted[0].meanMs(),
+                painted[0].maxMs, painted[1].meanMs(), painted[1].maxMs);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -242,5 +345,11 @@ int main(int argc, char *argv[])
                 "the whole picture %.2f ms\n",
                 gathered.replots / gathered.seconds, gathered.processingMs - plain.processingMs,
                 gathered.paintingMs, gathered.paintingMaxMs, wholeMs);
+
+    constexpr int frames = 60, from = 20;
+    std::printf("painting what a frame changed against the whole picture, noise of its own each frame, "
+                "a mark on every point, frames %d to %d\n", from, frames - 1);
+    compareChanges("one trace, two periods", QSize(2700, 900), false, frames, from);
+    compareChanges("two traces crossing", QSize(3700, 900), true, frames, from);
     return 0;
 }

@@ -187,11 +187,20 @@ void VeskInterface::on_checkBoxCHD7_clicked()
 
 void VeskInterface::on_stopButton_clicked()
 {
-    // The caption names the action the button takes next.
+    // The caption names the action the button takes next. A playback is
+    // held with the scope, and START lets it go on whether or not an
+    // instrument is attached.
     if (ui->stopButton->text() != tr("START")) {
         sendScopeStop();
-    } else if (!libUsbDevice.connected) {
-        // Nothing starts: the button stays as it was, and the plot says why.
+        if (playReader)
+            wavePlayHold();
+        return;
+    }
+    if (playReader)
+        wavePlayResume();
+    if (!libUsbDevice.connected) {
+        // Nothing starts at the instrument: the button keeps its state, and
+        // the plot says why.
         ui->stopButton->setChecked(!ui->stopButton->isChecked());
         showNotConnectedNotice(true);
     } else {

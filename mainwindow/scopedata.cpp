@@ -107,7 +107,6 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
         logToFile(QStringLiteral("Scope data: cached frame has no readable layout"), 2);
         return;
     }
-    const frameconfig_t &header = traces.header;
     if (traces.sampleCount != scopeSizeX)
         scopeSetSizeX(traces.sampleCount / int(ScopeFrame::blockSamples));
 
@@ -117,42 +116,9 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
     hCursorSetChannelEnabled(0, traces.hasCh1);
     hCursorSetChannelEnabled(1, traces.hasCh2);
     hCursorSetChannelEnabled(2, traces.hasLogic);
-    ui->timeLabel->setText(QStringLiteral("Time = ") + ScopeValues::timeBaseText(header.timeBase));
 
     // Measured every frame; shown with the replot (scopeReplot).
     FrameMeasurement::measure(frameCache, ui->checkBoxmeterondev->isChecked(), &traces);
-
-    if (ui->comboBoxScopeCursorsHorizontalType->currentIndex() == 1) {
-        const int channel = ui->comboBoxScopeCursorsChannel->currentIndex();
-        const channela_t *record = nullptr;
-        if (channel == 0 && traces.hasCh1)
-            record = &traces.ch1Record;
-        else if (channel == 1 && traces.hasCh2)
-            record = &traces.ch2Record;
-        if (record)
-            TraceBuilder::crossingCursorPositions(*record, traces.ringStart, traces.sampleCount, vCursorRangeMin,
-                                                  vCursorRangeMax, &vCursorAPosition, &vCursorBPosition);
-    }
-    if (settings.xyMode)
-        vCursorSetVisible(false);
-    cursorTimeBaseIndex = qMin(int(header.timeBase), ScopeValues::timeBaseCount - 1);
-    vCursorRefresh();
-    zeroHeadRefresh();
-    updateCh1Label(traces.ch1Record.control, traces.ch2Record.control);
-    updateCh2Label(traces.ch2Record.control, traces.ch1Record.control);
-
-    const int decay = ui->decaySlider->value();
-    if (newFrame) {
-        ch1History.append(traces.ch1, decay);
-        ch2History.append(traces.ch2, decay);
-    } else {
-        ch1History.replaceNewest(traces.ch1, decay);
-        ch2History.replaceNewest(traces.ch2, decay);
-    }
-    for (int h = qBound(0, decay, FrameHistory::maxDepth); h < FrameHistory::maxDepth; ++h) {
-        clearTrace(ch1PersistenceGraphs[h]);
-        clearTrace(ch2PersistenceGraphs[h]);
-    }
 
     if (captureRequest) {
         captureRequest = false;
@@ -168,16 +134,68 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
         references.capture(traces);
     }
 
-    if (waveLoaded) {
-        traces.ch1 = ch1WaveData;
-        traces.ch2 = ch2WaveData;
-        for (int bit = 0; bit < TraceBuilder::logicChannels; ++bit) {
-            traces.logicLevels[bit] = logicWaveData[bit];
-            traces.logicBaselines[bit].clear();
-        }
+    // Traces from a file take the live ones' place, and all that is read off
+    // the plot describes them. A recorded frame comes through the redraw
+    // path: it is as new as one read, unless held.
+    bool advanced = false;
+    const bool loaded = waveLoadedStep(traces);
+    const bool played = wavePlayStep(traces, &advanced);
+    const bool fromFile = loaded || played;
+    const bool shownNew = played ? advanced : newFrame;
+    if (fromFile) {
+        const int centre = plotYRange / 2;
+        FrameMeasurement::measureShown({double(settings.ch1Position + centre), ui->ch1GainSlider->value(),
+                                        traces.header.timeBase},
+                                       {double(settings.ch2Position + centre), ui->ch2GainSlider->value(),
+                                        traces.header.timeBase},
+                                       &traces);
     }
-    // A recorded frame comes through the redraw path: it is as new as one read.
-    const bool gatherAll = wavePlayStep(traces) || newFrame;
+    const frameconfig_t &header = traces.header;
+    ui->timeLabel->setText(QStringLiteral("Time = ") + ScopeValues::timeBaseText(header.timeBase));
+
+    if (ui->comboBoxScopeCursorsHorizontalType->currentIndex() == 1) {
+        const int channel = ui->comboBoxScopeCursorsChannel->currentIndex();
+        const channela_t *record = nullptr;
+        const QVector<double> *values = nullptr;
+        if (channel == 0 && traces.hasCh1) {
+            record = &traces.ch1Record;
+            values = &traces.ch1;
+        } else if (channel == 1 && traces.hasCh2) {
+            record = &traces.ch2Record;
+            values = &traces.ch2;
+        }
+        // A file's traces are stored as they were drawn, the ring already turned.
+        if (record)
+            TraceBuilder::crossingCursorPositions(*record, fromFile ? 0 : traces.ringStart,
+                                                  fromFile ? values->size() : traces.sampleCount, vCursorRangeMin,
+                                                  vCursorRangeMax, &vCursorAPosition, &vCursorBPosition);
+    }
+    if (settings.xyMode)
+        vCursorSetVisible(false);
+    cursorTimeBaseIndex = qMin(int(header.timeBase), ScopeValues::timeBaseCount - 1);
+    vCursorRefresh();
+    zeroHeadRefresh();
+    updateCh1Label(traces.ch1Record.control, traces.ch2Record.control);
+    updateCh2Label(traces.ch2Record.control, traces.ch1Record.control);
+
+    const int decay = ui->decaySlider->value();
+    if (fromFile != historyFromFile) {
+        ch1History.clear();
+        ch2History.clear();
+        historyFromFile = fromFile;
+    }
+    if (shownNew) {
+        ch1History.append(traces.ch1, decay);
+        ch2History.append(traces.ch2, decay);
+    } else {
+        ch1History.replaceNewest(traces.ch1, decay);
+        ch2History.replaceNewest(traces.ch2, decay);
+    }
+    for (int h = qBound(0, decay, FrameHistory::maxDepth); h < FrameHistory::maxDepth; ++h) {
+        clearTrace(ch1PersistenceGraphs[h]);
+        clearTrace(ch2PersistenceGraphs[h]);
+    }
+
     waveSaveStep(traces);
 
     const bool persistence = ui->checkBoxPersistence->isChecked();
@@ -210,10 +228,10 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
                         traces.hasCh2, persistence);
         scopeDrawLogic();
         scopeDrawSpectrum();
-        // Every new frame is gathered, replotted or not; a redraw gathers
-        // only the traces it moved.
+        // Every newly shown frame is gathered, replotted or not; a redraw
+        // gathers only the traces it moved.
         if (persistence)
-            persistenceImage->addFrame(persistenceMeaning(traces), gatherAll);
+            persistenceImage->addFrame(persistenceMeaning(traces), shownNew);
     }
 
     // After drawing, so tracking cursors sit on this frame's traces.

@@ -648,8 +648,14 @@ private:
     void wavePlayRelease();
     // Ends a playback, back on the user's time base.
     void wavePlayEnd();
-    // Steps of the frame processing. Playback: whether it put a recorded frame in the traces.
-    bool wavePlayStep(TraceBuilder::Traces &traces);
+    // STOP during a playback keeps its frame on the plot; START goes on.
+    void wavePlayHold();
+    void wavePlayResume();
+    // Steps of the frame processing. Loaded wave: whether it is in the traces.
+    bool waveLoadedStep(TraceBuilder::Traces &traces);
+    // Playback: whether it put a recorded frame in the traces; `advanced`
+    // tells a frame that was not on the plot yet from the held one.
+    bool wavePlayStep(TraceBuilder::Traces &traces, bool *advanced);
     // Shows the next recorded frame when no processed frame came in time.
     void wavePlayAdvance();
     void waveSaveStep(const TraceBuilder::Traces &traces);
@@ -814,6 +820,9 @@ public:
     QFile playFile;
     std::unique_ptr<RecordReader> playReader;
     bool playActive = false;
+    // Held by STOP: redraws show playFrame, the frame on the plot, again.
+    bool playHeld = false;
+    WaveText::RecordedFrame playFrame;
     int playSavedSampling = 0;
     // Runs out when the recorded frame on screen has lasted its own time.
     QTimer playTimer;
@@ -874,6 +883,9 @@ public:
     TraceBuilder::Traces frameTraces;
     FrameHistory ch1History;
     FrameHistory ch2History;
+    // Whether the histories hold traces from a file (a loaded wave, a played
+    // record) or live ones: they never mix the two.
+    bool historyFromFile = false;
     TraceReferences references;
     FftWindow fftWindow;
     // Infinite persistence: the traces of every frame since it was switched on.

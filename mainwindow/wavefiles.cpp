@@ -3,6 +3,7 @@
 #include "ui_veskinterface.h"
 
 #include "freefilename.h"
+#include "playbackpace.h"
 #include "protocol.h"
 #include "recordreader.h"
 #include "scopevalues.h"
@@ -13,8 +14,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
-
-#include <limits>
 
 namespace
 {
@@ -49,8 +48,13 @@ void VeskInterface::on_saveWave_clicked()
     requestReplot();
 }
 
+// Back to live traces: a running playback ends too.
 void VeskInterface::on_clearWaveButton_clicked()
 {
+    const bool reading = playReader && !playActive;
+    wavePlayEnd();
+    if (reading)   // a first pass that will not play
+        ui->label_13->setText(QString());
     waveLoaded = false;
     waveSetData(WaveText::Frame());
     requestReplot();
@@ -230,12 +234,14 @@ bool VeskInterface::waveReadText(QFile &file, QString *text)
 
 void VeskInterface::on_playButton_clicked()
 {
+    // A cancelled dialog leaves the status of a playback or recording.
+    const QString status = ui->label_13->text();
     ui->label_13->setText(tr("Reading data from file. Please wait"));
     const QString name = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Choose file with recorded wave"),
                                                       QString(), QStringLiteral("Vesk files (*.vsp)"));
     activateWindow();
     if (name.isEmpty())
-        ui->label_13->setText(QString());
+        ui->label_13->setText(status);
     else
         wavePlay(name);
 }
@@ -283,6 +289,11 @@ void VeskInterface::wavePlayRelease()
     playTimer.stop();
     playReader.reset();
     playFile.close();
+    playHeld = false;
+    playFrame = WaveText::RecordedFrame();
+    // Without an instrument nothing runs once there is no playback.
+    if (!libUsbDevice.connected)
+        ui->stopButton->setText(tr("START"));
 }
 
 void VeskInterface::wavePlayEnd()
@@ -297,29 +308,63 @@ void VeskInterface::wavePlayEnd()
     ui->label_13->setText(QString());
 }
 
-bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
+void VeskInterface::wavePlayHold()
 {
+    playHeld = true;
+    if (playActive)   // else the first pass goes on
+        playTimer.stop();
+    // Said here too: without an instrument no stop request changes it.
+    ui->stopButton->setText(tr("START"));
+}
+
+void VeskInterface::wavePlayResume()
+{
+    playHeld = false;
+    ui->stopButton->setText(tr("STOP"));
+    // A playback still in its first pass goes on with it.
+    if (playActive)
+        playTimer.start(dataTimerInterval);
+}
+
+bool VeskInterface::waveLoadedStep(TraceBuilder::Traces &traces)
+{
+    if (!waveLoaded)
+        return false;
+    traces.ch1 = ch1WaveData;
+    traces.ch2 = ch2WaveData;
+    for (int bit = 0; bit < TraceBuilder::logicChannels; ++bit) {
+        traces.logicLevels[size_t(bit)] = logicWaveData[bit];
+        traces.logicBaselines[size_t(bit)].clear();
+    }
+    return true;
+}
+
+bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces, bool *advanced)
+{
+    *advanced = false;
     if (!playActive)
         return false;
-    WaveText::RecordedFrame recorded;
-    if (!playReader->next(&recorded)) {
-        const QString damage = playReader->error();
-        const int played = playReader->framesRead();
-        wavePlayEnd();
-        // Damage ends the frames early: said where the playback is watched,
-        // naming the damaged frame.
-        if (!damage.isEmpty()) {
-            logToFile(QStringLiteral("Record file ") + playFile.fileName() + QStringLiteral(": ") + damage
-                          + QStringLiteral(", played the %1 frames before it").arg(played),
-                      2);
-            ui->label_13->setText(tr("Playback stopped: ") + damage);
+    // Held, the frame on the plot stays; a hold before the first frame shows that one.
+    if (!playHeld || playReader->framesRead() == 0) {
+        if (!playReader->next(&playFrame)) {
+            const QString damage = playReader->error();
+            const int played = playReader->framesRead();
+            wavePlayEnd();
+            // Damage ends the frames early: said where the playback is watched,
+            // naming the damaged frame.
+            if (!damage.isEmpty()) {
+                logToFile(QStringLiteral("Record file ") + playFile.fileName() + QStringLiteral(": ") + damage
+                              + QStringLiteral(", played the %1 frames before it").arg(played),
+                          2);
+                ui->label_13->setText(tr("Playback stopped: ") + damage);
+            }
+            return false;
         }
-        return false;
+        *advanced = true;
+        libUsbDevice.controlWriteTransfer(REQ_SET_CONFIG, CFG_SAMPLING_RATE, playFrame.sampling & 0xFF);
+        waveSetSampling(playFrame.sampling);
     }
-    const int sampling = recorded.sampling;
-    libUsbDevice.controlWriteTransfer(REQ_SET_CONFIG, CFG_SAMPLING_RATE, sampling & 0xFF);
-    waveSetSampling(sampling);
-    const WaveText::Frame &frame = recorded.frame;
+    const WaveText::Frame &frame = playFrame.frame;
     traces.ch1 = frame.traces[0];
     traces.ch2 = frame.traces[1];
     int samples = qMax(traces.ch1.size(), traces.ch2.size());
@@ -328,10 +373,13 @@ bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces)
         traces.logicBaselines[size_t(bit)].clear();
         samples = qMax(samples, traces.logicLevels[size_t(bit)].size());
     }
+    // The captions, the cursor read-outs and the measurements take the
+    // time base the frame was recorded at.
+    traces.header.timeBase = uint8_t(playFrame.sampling);
     // Without a processed frame for as long as this one lasted, the next
-    // comes by itself; one per tick at most.
-    const double seconds = ScopeValues::samplesSeconds(samples, sampling);
-    playTimer.start(qMax(dataTimerInterval, int(qMin(seconds * 1000, double(std::numeric_limits<int>::max())))));
+    // comes by itself.
+    if (*advanced && !playHeld)
+        playTimer.start(PlaybackPace::holdMilliseconds(samples, playFrame.sampling, dataTimerInterval));
     return true;
 }
 
@@ -352,10 +400,12 @@ void VeskInterface::wavePlayAdvance()
 
 void VeskInterface::waveSetSampling(int value)
 {
-    // The recorded time base is sent by the playback itself.
+    // The recorded time base is sent by the playback itself; the caption
+    // above the slider follows it all the same.
     const QSignalBlocker blocker(ui->samplingSlider);
     ui->samplingSlider->setValue(value);
     libUsbDevice.serialPort.setSamplingValue(value);
+    scopeRefreshSamplingRateLabel();
 }
 
 void VeskInterface::waveSaveStep(const TraceBuilder::Traces &traces)

@@ -4,14 +4,14 @@
 #include "softwaremeasurement.h"
 
 #include <limits>
+#include <vector>
 
 namespace FrameMeasurement {
 namespace {
 
-void measureSamples(const unsigned char *block, int count, const unsigned char *frameRecord,
-                    channela_t *record)
+// Period, crossings, mean and RMS of raw samples whose extremes the record holds.
+void measureRaw(const signed char *samples, int count, channela_t *record)
 {
-    const auto samples = reinterpret_cast<const signed char *>(block);
     mmzeros_t zeros{};
     record->period = SoftwareMeasurement::scopeGetMeasureFrequency(
         samples, static_cast<unsigned short>(count), record->min, record->max, &zeros);
@@ -22,7 +22,42 @@ void measureSamples(const unsigned char *block, int count, const unsigned char *
     SoftwareMeasurement::scopeGetAverRMS(samples, &zeros, &average, &rms);
     record->average = average;
     record->rms = rms;
+}
+
+void measureSamples(const unsigned char *block, int count, const unsigned char *frameRecord,
+                    channela_t *record)
+{
+    measureRaw(reinterpret_cast<const signed char *>(block), count, record);
     ScopeFrame::readRecordSettings(record, frameRecord);
+}
+
+void measureShownChannel(const QVector<double> &values, int keys, const ShownScale &scale, channela_t *record,
+                         double *minY, double *maxY)
+{
+    const int count = qMin(qMin(values.size(), keys), int(std::numeric_limits<unsigned short>::max()));
+    std::vector<signed char> samples(std::size_t(count), 0);
+    // An empty trace reads as a flat one on its zero line.
+    record->min = record->max = 0;
+    *minY = *maxY = scale.zeroLine;
+    for (int i = 0; i < count; ++i) {
+        const double y = values.at(i);
+        const signed char s = TraceBuilder::rawSample(y, scale.zeroLine);
+        samples[std::size_t(i)] = s;
+        if (i == 0) {
+            record->min = record->max = s;
+            *minY = *maxY = y;
+            continue;
+        }
+        record->min = qMin(record->min, s);
+        record->max = qMax(record->max, s);
+        if (y < *minY)
+            *minY = y;
+        if (y > *maxY)
+            *maxY = y;
+    }
+    measureRaw(samples.data(), count, record);
+    record->gain = static_cast<uint8_t>(scale.gain);
+    record->timeBase = static_cast<uint8_t>(scale.timeBase);
 }
 
 } // namespace
@@ -45,6 +80,16 @@ void measure(const unsigned char *frame, bool measuredOnDevice, TraceBuilder::Tr
     if (traces->hasCh2)
         measureSamples(frame + ScopeFrame::ch2BlockOffset(n, mask), int(n), ch2Record,
                        &traces->ch2Record);
+}
+
+void measureShown(const ShownScale &ch1, const ShownScale &ch2, TraceBuilder::Traces *traces)
+{
+    if (traces->hasCh1)
+        measureShownChannel(traces->ch1, traces->keys.size(), ch1, &traces->ch1Record, &traces->ch1MinY,
+                            &traces->ch1MaxY);
+    if (traces->hasCh2)
+        measureShownChannel(traces->ch2, traces->keys.size(), ch2, &traces->ch2Record, &traces->ch2MinY,
+                            &traces->ch2MaxY);
 }
 
 Readings readings(const channela_t &record)

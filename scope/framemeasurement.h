@@ -26,6 +26,27 @@ struct Readings
 // frame.
 void measure(const unsigned char *frame, bool measuredOnDevice, TraceBuilder::Traces *traces);
 
+// What a trace shown in place of the frame's is read under: the zero line
+// (plot units: position plus half the plot's range) and the volt/div and
+// time/div indexes.
+struct ShownScale
+{
+    double zeroLine = 0;
+    int gain = 0;
+    int timeBase = 0;
+};
+
+// Measures the CH1 and CH2 traces of `traces` where a file (a loaded wave, a
+// played record) put them in place of the frame's: each present channel's
+// values are taken back to raw samples under its scale and measured in
+// software, whatever the device measured. Its record gets the extremes,
+// period, crossings, mean and RMS, with gain and time base from the scale
+// (control and spare stay as `measure` left them), and the extremes of the
+// plotted values are set for the automatic level cursors. The values
+// measured are those the plot draws, one per key, and 65535 at most, the
+// most the measurement counts.
+void measureShown(const ShownScale &ch1, const ShownScale &ch2, TraceBuilder::Traces *traces);
+
 Readings readings(const channela_t &record);
 
 } // namespace FrameMeasurement

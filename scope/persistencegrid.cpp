@@ -19,6 +19,10 @@ constexpr int layersShift = 11;
 constexpr int maxLayers = 31;
 
 constexpr int widestPen = 64;
+// What changed is painted in bands while these read fewer than this share
+// of the cells that painting the whole picture reads; past it, the whole
+// picture in one piece costs as little.
+constexpr double wholeShare = 0.9;
 // Pixel positions are bounded before they become integers: far beyond any image.
 constexpr double pixelLimit = 1 << 24;
 
@@ -184,11 +188,19 @@ public:
     // Clears the rectangle and paints the cells that reach into it, as a
     // painting of the whole image leaves it there.
     void paintWithin(const QRect &rect) const;
+    // How many cells painting within the rectangle reads.
+    qint64 cellsWithin(const QRect &rect) const;
     // Rectangles that cover every pixel the changed cells reach, few and
     // without overlap.
-    std::vector<QRect> changedRects() const;
+    std::vector<QRect> changedBands() const;
 
 private:
+    // The rectangle within the image in strips, so that the runs read at once stay few.
+    template <typename StripFunction>
+    void forEachStrip(const QRect &rect, const StripFunction &function) const;
+    // The columns that reach into a strip, each with its used rows that do.
+    template <typename ColumnFunction>
+    void forEachColumn(const QRect &strip, const ColumnFunction &function) const;
     void paintStrip(const QRect &rect) const;
     // Columns whose pixels lie within left..right widened by the margin, or all of them.
     std::pair<int, int> columnsWithin(int left, int right) const;
@@ -273,13 +285,47 @@ std::pair<int, int> PersistenceGrid::Painter::columnsWithin(int left, int right)
     return {int(first - m_columnSpans.begin()), int(end - m_columnSpans.begin()) - 1};
 }
 
-void PersistenceGrid::Painter::paintWithin(const QRect &rect) const
+template <typename StripFunction>
+void PersistenceGrid::Painter::forEachStrip(const QRect &rect, const StripFunction &function) const
 {
-    // In strips, so that the runs read at once stay few.
     constexpr int stripWidth = 512;
     const QRect clip = rect & m_image->rect();
     for (int left = clip.left(); left <= clip.right(); left += stripWidth)
-        paintStrip(QRect(QPoint(left, clip.top()), QPoint(std::min(clip.right(), left + stripWidth - 1), clip.bottom())));
+        function(QRect(QPoint(left, clip.top()), QPoint(std::min(clip.right(), left + stripWidth - 1), clip.bottom())));
+}
+
+template <typename ColumnFunction>
+void PersistenceGrid::Painter::forEachColumn(const QRect &strip, const ColumnFunction &function) const
+{
+    int firstRow = m_grid.m_rows, lastRow = -1;
+    for (int row = 0; row < m_grid.m_rows; ++row) {
+        if (!m_rowSpans[std::size_t(row)].outside(strip.top(), strip.bottom(), m_marginY)) {
+            firstRow = std::min(firstRow, row);
+            lastRow = row;
+        }
+    }
+    const auto [firstColumn, lastColumn] = columnsWithin(strip.left(), strip.right());
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!m_columnSpans[std::size_t(column)].outside(strip.left(), strip.right(), m_marginX))
+            function(column, std::max(firstRow, m_grid.m_usedRows[std::size_t(column)].first),
+                     std::min(lastRow, m_grid.m_usedRows[std::size_t(column)].second));
+    }
+}
+
+void PersistenceGrid::Painter::paintWithin(const QRect &rect) const
+{
+    forEachStrip(rect, [this](const QRect &strip) { paintStrip(strip); });
+}
+
+qint64 PersistenceGrid::Painter::cellsWithin(const QRect &rect) const
+{
+    qint64 cells = 0;
+    if (!m_grid.m_cells.empty()) {
+        forEachStrip(rect, [&](const QRect &strip) {
+            forEachColumn(strip, [&](int, int low, int high) { cells += std::max(0, high - low + 1); });
+        });
+    }
+    return cells;
 }
 
 void PersistenceGrid::Painter::paintStrip(const QRect &rect) const
@@ -291,25 +337,13 @@ void PersistenceGrid::Painter::paintStrip(const QRect &rect) const
     canvas.fillRect(clip.left(), clip.top(), clip.right(), clip.bottom(), 0);
     if (m_grid.m_cells.empty())
         return;
-    int firstRow = m_grid.m_rows, lastRow = -1;
-    for (int row = 0; row < m_grid.m_rows; ++row) {
-        if (!m_rowSpans[std::size_t(row)].outside(clip.top(), clip.bottom(), m_marginY)) {
-            firstRow = std::min(firstRow, row);
-            lastRow = row;
-        }
-    }
-    const auto [firstColumn, lastColumn] = columnsWithin(clip.left(), clip.right());
 
     // The cells are read once, into the runs of each pass: fills beneath,
     // pens over them, marks on top.
     for (Pass *pass : {&m_fillRuns, &m_penRuns, &m_markRuns})
         pass->clear();
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        if (m_columnSpans[std::size_t(column)].outside(clip.left(), clip.right(), m_marginX))
-            continue;
+    forEachColumn(clip, [&](int column, int low, int high) {
         const quint16 *cells = m_grid.m_cells.data() + m_grid.cellIndex(column, 0);
-        const int low = std::max(firstRow, m_grid.m_usedRows[std::size_t(column)].first);
-        const int high = std::min(lastRow, m_grid.m_usedRows[std::size_t(column)].second);
         Run fill{quint16(low), 0, 0}, pen{quint16(low), 0, 0};
         for (int row = low; row <= high; ++row) {
             const quint16 cell = at(cells, row);
@@ -332,7 +366,7 @@ void PersistenceGrid::Painter::paintStrip(const QRect &rect) const
             m_penRuns.runs.push_back({pen.first, quint16(high), pen.key});
         for (Pass *pass : {&m_fillRuns, &m_penRuns, &m_markRuns})
             pass->endColumn(column);
-    }
+    });
 
     // A column whose runs and pixels are the ones of the column painted just
     // before would write the same again (marks lie at each column's centre).
@@ -400,15 +434,18 @@ void PersistenceGrid::Painter::paintStrip(const QRect &rect) const
     });
 }
 
-std::vector<QRect> PersistenceGrid::Painter::changedRects() const
+std::vector<QRect> PersistenceGrid::Painter::changedBands() const
 {
-    // Tiles of the image that changed cells reach; a row of tiles becomes
-    // rectangles of the runs of such tiles, each joined to the one above it
-    // where they are as wide.
-    constexpr int tile = 16;
+    // The image in bands of rows and those in tiles of columns: how far up
+    // and down within its band each tile is reached by the changed cells.
+    constexpr int tile = 16, bandHeight = 64;
     const int width = m_image->width(), height = m_image->height();
-    const int across = (width + tile - 1) / tile, down = (height + tile - 1) / tile;
-    std::vector<char> reached(std::size_t(across) * std::size_t(down), 0);
+    const int across = (width + tile - 1) / tile, down = (height + bandHeight - 1) / bandHeight;
+    struct Reach
+    {
+        int top = std::numeric_limits<int>::max(), bottom = -1;
+    };
+    std::vector<Reach> reached(std::size_t(across) * std::size_t(down));
     const int lastColumn = std::min(m_grid.m_lastChanged, m_grid.m_columns - 1);
     for (int column = std::max(0, m_grid.m_firstChanged); column <= lastColumn; ++column) {
         const auto [lowRow, highRow] = m_grid.m_changedRows[std::size_t(column)];
@@ -419,43 +456,46 @@ std::vector<QRect> PersistenceGrid::Painter::changedRects() const
         const Span &b = m_rowSpans[std::size_t(highRow)];
         if (x.low > x.high || a.low > a.high || b.low > b.high)
             continue; // a cell off any finite pixel is never painted
-        const int left = std::max(0, x.low - m_marginX) / tile;
-        const int right = std::min(width - 1, x.high + m_marginX);
-        const int top = std::max(0, std::min(a.low, b.low) - m_marginY) / tile;
+        const int left = std::max(0, x.low - m_marginX), right = std::min(width - 1, x.high + m_marginX);
+        const int top = std::max(0, std::min(a.low, b.low) - m_marginY);
         const int bottom = std::min(height - 1, std::max(a.high, b.high) + m_marginY);
-        if (right < 0 || bottom < 0 || left * tile > right || top * tile > bottom)
+        if (left > right || top > bottom)
             continue;
-        for (int y = top; y <= bottom / tile; ++y)
-            std::fill_n(reached.begin() + std::ptrdiff_t(y) * across + left, right / tile - left + 1, 1);
-    }
-    std::vector<QRect> rects;
-    std::vector<std::size_t> above; // rectangles that reach the row of tiles before
-    for (int y = 0; y < down; ++y) {
-        std::vector<std::size_t> here;
-        std::size_t next = 0; // the first of `above` not yet passed
-        for (int x = 0; x < across; ++x) {
-            if (!reached[std::size_t(y) * across + x])
-                continue;
-            int end = x;
-            while (end + 1 < across && reached[std::size_t(y) * across + end + 1])
-                ++end;
-            const QRect run(QPoint(x * tile, y * tile), QPoint(std::min(width, (end + 1) * tile) - 1,
-                                                               std::min(height, (y + 1) * tile) - 1));
-            while (next < above.size() && rects[above[next]].right() < run.left())
-                ++next;
-            if (next < above.size() && rects[above[next]].left() == run.left()
-                && rects[above[next]].right() == run.right()) {
-                rects[above[next]].setBottom(run.bottom());
-                here.push_back(above[next]);
-            } else {
-                here.push_back(rects.size());
-                rects.push_back(run);
+        for (int band = top / bandHeight; band <= bottom / bandHeight; ++band) {
+            const int bandTop = std::max(top, band * bandHeight);
+            const int bandBottom = std::min(bottom, band * bandHeight + bandHeight - 1);
+            Reach *row = reached.data() + std::size_t(band) * across;
+            for (int t = left / tile; t <= right / tile; ++t) {
+                row[t].top = std::min(row[t].top, bandTop);
+                row[t].bottom = std::max(row[t].bottom, bandBottom);
             }
-            x = end;
         }
-        above = std::move(here);
     }
-    return rects;
+    // Across each band, the runs of reached tiles, a run joined to the next
+    // over a gap narrower than the margins both would read anyway: two
+    // rectangles side by side never read the same cells for a mark's wide
+    // margin, and a cell is read twice only in the few rows of margin above
+    // and below a band.
+    const int joinAcross = 2 * m_marginX / tile;
+    std::vector<QRect> bands;
+    for (int band = 0; band < down; ++band) {
+        const Reach *row = reached.data() + std::size_t(band) * across;
+        for (int first = 0; first < across; ++first) {
+            if (row[first].top > row[first].bottom)
+                continue;
+            int last = first, top = row[first].top, bottom = row[first].bottom;
+            for (int next = first + 1; next < across && next - last <= joinAcross + 1; ++next) {
+                if (row[next].top <= row[next].bottom) {
+                    last = next;
+                    top = std::min(top, row[next].top);
+                    bottom = std::max(bottom, row[next].bottom);
+                }
+            }
+            bands.emplace_back(QPoint(first * tile, top), QPoint(std::min(width, (last + 1) * tile) - 1, bottom));
+            first = last;
+        }
+    }
+    return bands;
 }
 
 void PersistenceGrid::reset(double width, double height)
@@ -836,16 +876,28 @@ void PersistenceGrid::paint(QImage *image, const Mapping &mapping, const QVector
     forgetChanges();
 }
 
-void PersistenceGrid::paintChanges(QImage *image, const Mapping &mapping, const QVector<Look> &looks)
+bool PersistenceGrid::paintChanges(QImage *image, const Mapping &mapping, const QVector<Look> &looks)
 {
     if (m_allChanged) {
         paint(image, mapping, looks);
-        return;
+        return true;
     }
+    bool whole = false;
     if (hasChanges() && !image->isNull() && image->depth() == 32) {
         const Painter painter(*this, image, mapping, looks);
-        for (const QRect &rect : painter.changedRects())
-            painter.paintWithin(rect);
+        const std::vector<QRect> bands = painter.changedBands();
+        qint64 cells = 0;
+        for (const QRect &band : bands)
+            cells += painter.cellsWithin(band);
+        const qint64 all = painter.cellsWithin(image->rect());
+        whole = cells > wholeShare * all;
+        if (whole) {
+            painter.paintWithin(image->rect());
+        } else {
+            for (const QRect &band : bands)
+                painter.paintWithin(band);
+        }
     }
     forgetChanges();
+    return whole;
 }

@@ -83,7 +83,9 @@ public:
     // Paints anew only the pixels that the cells changed since the last
     // painting reach, into an image that painting left with the same mapping
     // and looks: the same pixels as paint() gives, at the cost of what changed.
-    void paintChanges(QImage *image, const Mapping &mapping, const QVector<Look> &looks);
+    // Where what changed reaches most of the picture, paints the whole image
+    // instead; returns whether it did.
+    bool paintChanges(QImage *image, const Mapping &mapping, const QVector<Look> &looks);
 
 private:
     class Painter;

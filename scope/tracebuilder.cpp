@@ -2,6 +2,8 @@
 
 #include "scopeframecheck.h"
 
+#include <cmath>
+
 namespace TraceBuilder {
 namespace {
 
@@ -39,6 +41,14 @@ struct AnalogTrace
 int logicBaseLine(int bit, int logicSize, int logicPosition, int plotYRange)
 {
     return bit * (logicSize + 20) + logicPosition + plotYRange / 2;
+}
+
+signed char rawSample(double y, double zeroLine)
+{
+    const double raw = (y - zeroLine) / plotUnitsPerRaw;
+    if (std::isnan(raw))
+        return 0;
+    return static_cast<signed char>(std::lround(qBound(-128.0, raw, 127.0)));
 }
 
 bool build(const unsigned char *frame, int size, const Settings &settings, Traces *traces)

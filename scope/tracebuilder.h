@@ -65,6 +65,11 @@ int logicBaseLine(int bit, int logicSize, int logicPosition, int plotYRange);
 // the bytes gives invalid, empty traces; returns traces->valid.
 bool build(const unsigned char *frame, int size, const Settings &settings, Traces *traces);
 
+// The raw sample a plotted analogue value stands for under a zero line: the
+// build's mapping undone, to the nearest raw unit within the signed 8-bit
+// range; a value that is not a number stands for 0.
+signed char rawSample(double y, double zeroLine);
+
 // Time cursor positions (plot x) at a record's first and second crossing;
 // false when the record found no period. In roll mode the crossings are
 // block indexes and are moved to where the ring puts them on screen. A pair

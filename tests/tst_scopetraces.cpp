@@ -782,6 +782,15 @@ private slots:
         w.ui->checkBoxPersistence->setChecked(true);
         recipe.ch1Sample = [](int) { return 0; };
         recipe.ch2Sample = [](int) { return 60; };
+        // Taken at the window's time base and gains, as the instrument sends
+        // them: the frames the playback ends with mean what the played ones did.
+        const int sampling = w.ui->samplingSlider->value();
+        recipe.timeBase = sampling;
+        channela_t record = ScopeFrame::defaultRecord();
+        record.gain = uint8_t(w.ui->ch1GainSlider->value());
+        recipe.ch1Record = record;
+        record.gain = uint8_t(w.ui->ch2GainSlider->value());
+        recipe.ch2Record = record;
         const QByteArray live = makeFrame(recipe);
         deliver(w, live);
         tick(w);
@@ -797,7 +806,6 @@ private slots:
         QTemporaryDir folder;
         QFile file(folder.filePath("played.vsp"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const int sampling = w.ui->samplingSlider->value();
         file.write((WaveText::recordBlock(sampling, first) + WaveText::recordBlock(sampling, second)).toUtf8());
         file.close();
         w.wavePlay(file.fileName());

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "playbackpace.h"
 #include "scopevalues.h"
 
 #include <cmath>
@@ -166,6 +167,28 @@ private slots:
         QFETCH(int, timeBase);
         QFETCH(double, seconds);
         QVERIFY(qAbs(samplesSeconds(samples, timeBase) - seconds) <= seconds * 1e-12);
+    }
+
+    // A played frame lasts as long as it was recorded, but no longer than
+    // 3 s and no shorter than a tick.
+    void playedFrameHold_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("timeBase");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("one block at 8us/div") << 256 << 0 << 4;
+        QTest::newRow("three blocks at 1ms/div") << 768 << 7 << 48;
+        QTest::newRow("one block at 0.1s/div") << 256 << 13 << 1600;
+        QTest::newRow("one block at 0.2s/div") << 256 << 14 << 3000;
+        QTest::newRow("one block at 50s/div") << 256 << 21 << 3000;
+        QTest::newRow("fifteen blocks at 50s/div") << 3840 << 21 << 3000;
+        QTest::newRow("no samples") << 0 << 21 << 4;
+    }
+    void playedFrameHold()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, timeBase);
+        QTEST(PlaybackPace::holdMilliseconds(samples, timeBase, 4), "milliseconds");
     }
 };
 

@@ -8,6 +8,8 @@
 #include "tracebuilder.h"
 #include "tracereferences.h"
 
+#include <QRandomGenerator>
+
 #include <cmath>
 
 Q_DECLARE_METATYPE(PersistenceGrid::Join)
@@ -67,6 +69,17 @@ TraceBuilder::Traces built(const unsigned char *frame, int size, const TraceBuil
     TraceBuilder::Traces traces;
     TraceBuilder::build(frame, size, s, &traces);
     return traces;
+}
+
+// The whole picture of what a grid gathered painted afresh, the grid left
+// with its changes still to paint.
+QImage paintedAfreshFrom(const PersistenceGrid &grid, const QSize &size, const PersistenceGrid::Mapping &mapping,
+                         const QVector<PersistenceGrid::Look> &looks)
+{
+    PersistenceGrid copy = grid;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    copy.paint(&image, mapping, looks);
+    return image;
 }
 
 } // namespace
@@ -328,6 +341,93 @@ private slots:
         channela_t topBitSet = ch1;
         topBitSet.period = int32_t(0x80000010u);
         QVERIFY(std::isnan(FrameMeasurement::readings(topBitSet).frequency));
+    }
+
+    // Traces shown from a file are measured as the samples they were drawn
+    // from, wherever the channel stood, whatever the device measured: at
+    // the volt/div and time/div given, keeping the frame's control byte.
+    void shownTracesMeasureAsTheirSamples_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("at the centre") << 0;
+        QTest::newRow("raised") << 200;
+        QTest::newRow("lowered") << -300;
+    }
+    void shownTracesMeasureAsTheirSamples()
+    {
+        QFETCH(int, position);
+        // CH1 a square of period 40, CH2 a falling ramp.
+        Frame frame = makeFrame(3, 3);
+        auto *bytes = reinterpret_cast<unsigned char *>(frame.bytes.data());
+        for (int i = 0; i < 768; ++i)
+            bytes[10 + i] = uint8_t(i % 40 < 20 ? 70 : -90);
+        channela_t device = ScopeFrame::defaultRecord();
+        device.control = 0x41;
+        device.period = 777;
+        ScopeFrame::writeRecord(device, bytes + ScopeFrame::ch1RecordOffset(768, 3));
+        TraceBuilder::Settings drawn = settings();
+        drawn.ch1Position = position;
+        drawn.ch2Position = -position / 2;
+        const TraceBuilder::Traces measured = [&] {
+            TraceBuilder::Traces traces = built(frame.data(), frame.size(), drawn);
+            FrameMeasurement::measure(frame.data(), false, &traces);
+            return traces;
+        }();
+        // As drawn over another frame whose device measured it.
+        TraceBuilder::Traces shown = built(frame.data(), frame.size(), settings());
+        FrameMeasurement::measure(frame.data(), true, &shown);
+        shown.ch1 = measured.ch1;
+        shown.ch2 = measured.ch2;
+        FrameMeasurement::measureShown({position + 640.0, 3, 12}, {-position / 2 + 640.0, 8, 12}, &shown);
+        for (const auto &pair : {std::make_pair(shown.ch1Record, measured.ch1Record),
+                                 std::make_pair(shown.ch2Record, measured.ch2Record)}) {
+            const channela_t &got = pair.first;
+            const channela_t &expected = pair.second;
+            QCOMPARE(int(got.min), int(expected.min));
+            QCOMPARE(int(got.max), int(expected.max));
+            QCOMPARE(int(got.period), int(expected.period));
+            QCOMPARE(int(got.firstCrossing), int(expected.firstCrossing));
+            QCOMPARE(int(got.secondCrossing), int(expected.secondCrossing));
+            QCOMPARE(int(got.average), int(expected.average));
+            QCOMPARE(int(got.rms), int(expected.rms));
+            QCOMPARE(int(got.timeBase), 12);
+        }
+        QCOMPARE(int(shown.ch1Record.period), 4000);
+        QCOMPARE(int(shown.ch1Record.gain), 3);
+        QCOMPARE(int(shown.ch2Record.gain), 8);
+        QCOMPARE(int(shown.ch1Record.control), 0x41);
+        QCOMPARE(shown.ch1MinY, measured.ch1MinY);
+        QCOMPARE(shown.ch1MaxY, measured.ch1MaxY);
+        QCOMPARE(shown.ch2MinY, measured.ch2MinY);
+        QCOMPARE(shown.ch2MaxY, measured.ch2MaxY);
+    }
+
+    // A file may hold values no sample gives: they read as the nearest
+    // sample; an empty trace reads as a flat one on its zero line.
+    void shownTracesBeyondTheSamples()
+    {
+        TraceBuilder::Traces shown;
+        shown.hasCh1 = shown.hasCh2 = true;
+        shown.ch1 = {640 + 1000.0, 640 - 1000.0, 640 + 1.5625 * 3.4, 640 + 1.5625 * 3.6, -1360};
+        // Only the points with a key are drawn, and measured.
+        shown.keys = {0, 2, 4, 6};
+        FrameMeasurement::measureShown({640, 5, 7}, {600, 5, 7}, &shown);
+        QCOMPARE(int(shown.ch1Record.max), 127);
+        QCOMPARE(int(shown.ch1Record.min), -128);
+        QCOMPARE(shown.ch1MaxY, 1640.0);
+        QCOMPARE(shown.ch1MinY, -360.0);
+        // 127, -128, 3 and 4: no period, the mean over all four.
+        QCOMPARE(int(shown.ch1Record.period), 0);
+        QCOMPARE(int(shown.ch1Record.average), 6 * 128 / 4);
+        QCOMPARE(int(TraceBuilder::rawSample(640 + 1.5625 * -3.6, 640)), -4);
+        QCOMPARE(int(TraceBuilder::rawSample(qQNaN(), 640)), 0);
+
+        const FrameMeasurement::Readings empty = FrameMeasurement::readings(shown.ch2Record);
+        QCOMPARE(empty.vpp, 0.0);
+        QCOMPARE(empty.rms, 0.0);
+        QVERIFY(std::isnan(empty.frequency));
+        QCOMPARE(shown.ch2MinY, 600.0);
+        QCOMPARE(shown.ch2MaxY, 600.0);
     }
 
     void crossingCursors_data()
@@ -622,12 +722,7 @@ private slots:
         mapping.keyOffset = -left * mapping.keyScale;
         mapping.valueScale = -200 / (top - bottom);
         mapping.valueOffset = 200 - bottom * mapping.valueScale;
-        const auto paintedAfresh = [&] {
-            PersistenceGrid copy = grid;
-            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-            copy.paint(&image, mapping, looks);
-            return image;
-        };
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(300, 200), mapping, looks); };
         QImage painted = paintedAfresh();
         grid.paint(&painted, mapping, looks);
         QVERIFY(!grid.hasChanges());
@@ -655,6 +750,61 @@ private slots:
         // A trace gathered again where it lies changes nothing.
         grid.add(3, PersistenceGrid::Join::Impulses, {{5, 100}}, false);
         QVERIFY(!grid.hasChanges());
+    }
+
+    // Noisy frames, each with noise of its own, painted onto the picture
+    // where they changed it give the pixels of the whole picture painted
+    // afresh. Frames whose noise moves the traces all along have the whole
+    // image painted; frames that move them over a third of the extent, or
+    // add a short stroke, are painted where they changed it.
+    void persistenceNoisyFramesPaintAsAfresh_data()
+    {
+        QTest::addColumn<bool>("crossing");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("one trace, marks") << false << true;
+        QTest::newRow("one trace, no marks") << false << false;
+        QTest::newRow("two traces crossing, marks") << true << true;
+        QTest::newRow("two traces crossing, no marks") << true << false;
+    }
+    void persistenceNoisyFramesPaintAsAfresh()
+    {
+        QFETCH(bool, crossing);
+        QFETCH(bool, marked);
+        PersistenceGrid grid;
+        grid.reset(2048, 1000);
+        const PointMark mark = PointMark::forPlot(600, true);
+        const QVector<PersistenceGrid::Look> looks{
+            {}, {qRgb(0, 255, 0), 2, mark, 0}, {qRgb(255, 255, 0), 2, mark, 0}};
+        PersistenceGrid::Mapping mapping;
+        mapping.keyScale = 600 / 2048.0;
+        mapping.valueScale = -300 / 1000.0;
+        mapping.valueOffset = 300;
+        const auto paintedAfresh = [&] { return paintedAfreshFrom(grid, QSize(600, 300), mapping, looks); };
+        QImage painted = paintedAfresh();
+        grid.paint(&painted, mapping, looks);
+        // Two periods of a sine over the extent, upside down for the second
+        // trace; after the first frames only the middle third moves.
+        QRandomGenerator random(7);
+        QVector<QPointF> traces[2];
+        for (QVector<QPointF> &points : traces)
+            points.resize(1025);
+        for (int frame = 0; frame < 10; ++frame) {
+            const bool all = frame < 4;
+            for (int t = 0; t < (crossing ? 2 : 1); ++t) {
+                for (int i = 0; i <= 1024; ++i) {
+                    if (all || (i > 341 && i < 683))
+                        traces[t][i] = QPointF(2 * i, 500 + (t ? -350 : 350) * std::sin(4 * M_PI * i / 1024)
+                                                          + random.bounded(61) - 30);
+                }
+                grid.add(t + 1, PersistenceGrid::Join::Lines, traces[t], marked);
+            }
+            QCOMPARE(grid.paintChanges(&painted, mapping, looks), all);
+            QCOMPARE(painted, paintedAfresh());
+        }
+        // A short stroke away from the traces.
+        grid.add(1, PersistenceGrid::Join::Lines, {{1200, 930}, {1260, 960}, {1300, 940}}, marked);
+        QVERIFY(!grid.paintChanges(&painted, mapping, looks));
+        QCOMPARE(painted, paintedAfresh());
     }
 
     void references()

@@ -1,6 +1,7 @@
 // Saving, loading, recording and playing traces, and screenshots, through
 // the window without an instrument.
 #include "testmain.h"
+#include "displayedreading.h"
 #include "logcapture.h"
 #include "modalanswerer.h"
 #include "scopeframefeeder.h"
@@ -11,8 +12,10 @@
 #include "randombytes.h"
 #include "recordframes.h"
 #include "wavetext.h"
+#include "scopevalues.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace ScopeFrameFeeder;
 
@@ -63,6 +66,22 @@ void show(VeskInterface &w, const QByteArray &frame)
 {
     deliver(w, frame);
     tick(w);
+}
+
+// Within 1 %, or the last of the two decimals a volt display shows.
+bool near(double value, double expected)
+{
+    return qAbs(value - expected) <= qMax(qAbs(expected) * 0.01, 0.006);
+}
+
+// A square of `period` samples between raw -amplitude and +amplitude, as
+// CH1 draws it at the centre.
+QVector<double> squareTrace(int samples, int period, int amplitude)
+{
+    QVector<double> values;
+    for (int i = 0; i < samples; ++i)
+        values << 640 + 1.5625 * (i % period < period / 2 ? amplitude : -amplitude);
+    return values;
 }
 }
 
@@ -412,18 +431,207 @@ private slots:
         w.wavePlay(path);
         QVERIFY(w.playActive);
         QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
+        // The time-base captions and the time cursors' read-out follow the frame on the plot.
+        w.ui->checkBoxCursorVertical->setChecked(true);
+        w.cursorsVerticalChanged(true);
+        const int buffer = w.ui->comboBoxADCBuffer->currentIndex();
+        const auto captionsAt = [&](int timeBase, const QString &deltaUnit) {
+            QCOMPARE(w.ui->timeLabel->text(), "Time = " + ScopeValues::timeBaseText(timeBase));
+            QCOMPARE(w.ui->labelSamplingRate->text(), ScopeValues::samplingRateText(timeBase, buffer));
+            QCOMPARE(w.cursorTimeBaseIndex, timeBase);
+            QVERIFY2(w.vCursorDeltaLabel->text().endsWith(" " + deltaUnit), qPrintable(w.vCursorDeltaLabel->text()));
+        };
         const QByteArray live = numberedFrame(4);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), a.traces[0]);
         QCOMPARE(w.ui->samplingSlider->value(), 3);
+        captionsAt(3, QString::fromUtf8("\u00b5s"));
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), b.traces[0]);
         QCOMPARE(w.ui->samplingSlider->value(), 12);
+        captionsAt(12, "ms");
         show(w, live);
         QVERIFY(!w.playActive);
         QCOMPARE(w.ui->samplingSlider->value(), 7);
         QVERIFY(w.ui->label_13->text().isEmpty());
         QCOMPARE(valuesOf(w.ch1Graph).size(), 256);
+        captionsAt(7, "ms");
+    }
+
+    // While a file's traces are on the plot, the page reads them: the
+    // measurement displays, both automatic cursors and the fading traces,
+    // however the live frames are measured; after Clear, the live frames again.
+    void fileTracesAreWhatThePageReads_data()
+    {
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<bool>("meterOnDevice");
+        QTest::newRow("loaded wave") << false << false;
+        QTest::newRow("loaded wave, Meter on Dev") << false << true;
+        QTest::newRow("played record") << true << false;
+        QTest::newRow("played record, Meter on Dev") << true << true;
+    }
+    void fileTracesAreWhatThePageReads()
+    {
+        QFETCH(bool, played);
+        QFETCH(bool, meterOnDevice);
+        constexpr int gain = 4;         // 0.4V/div
+        constexpr int liveTimeBase = 7; // 1ms/div
+        constexpr int playedTimeBase = 15;
+        VeskInterface w;
+        // Live: a square of 32 samples, raw -60 to 60, as the device reports it too.
+        FrameRecipe recipe;
+        recipe.timeBase = liveTimeBase;
+        recipe.ch1Sample = [](int i) { return i % 32 < 16 ? 60 : -60; };
+        channela_t device = ScopeFrame::defaultRecord();
+        device.gain = gain;
+        device.max = 60;
+        device.min = -60;
+        device.rms = 60 * 128;
+        device.average = 0;
+        device.period = 3200;
+        device.firstCrossing = 16;
+        device.secondCrossing = 48;
+        device.timeBase = liveTimeBase;
+        recipe.ch1Record = device;
+        configure(w, recipe);
+        Ui_VeskInterface *ui = w.ui;
+        ui->ch1GainSlider->setValue(gain);
+        ui->checkBoxmeterondev->setChecked(meterOnDevice);
+        ui->decaySlider->setValue(3);
+        ui->comboBoxScopeCursorsChannel->setCurrentIndex(0);
+        ui->comboBoxScopeCursorsHorizontalType->setCurrentIndex(1); // Automatic
+        ui->checkBoxScopeCursorsHorizontal->setChecked(true);
+        w.cursorsHorizontalChanged(true);
+
+        const QByteArray live = makeFrame(recipe);
+        const QVector<double> liveTrace = squareTrace(256, 32, 60);
+        // The file: a square of 64 samples, raw -20 to 20.
+        const QVector<double> fileTrace = squareTrace(256, 64, 20);
+        const auto readsLike = [&](const QVector<double> &trace, int amplitude, int period, int timeBase) {
+            QTRY_VERIFY(!w.replotPacer.pending());
+            const double vpp = VeskTest::displayedReading(ui->multimeterdisplayVppCh1);
+            const double frequency = VeskTest::displayedReading(ui->multimeterdisplayFreqCh1);
+            QVERIFY2(near(vpp, ScopeValues::int8ToVolt_f(gain, amplitude, -amplitude)), qPrintable(QString::number(vpp)));
+            QVERIFY2(near(frequency, ScopeValues::samplex100ToFrequency_f(100 * period, timeBase)),
+                     qPrintable(QString::number(frequency)));
+            QVERIFY(near(VeskTest::displayedReading(ui->multimeterdisplayMaxCh1), ScopeValues::int8ToVolt_f(gain, amplitude)));
+            QCOMPARE(w.vCursorBPosition - w.vCursorAPosition, 2 * period);
+            // The trace's highest and lowest plot units over its zero line, truncated.
+            QCOMPARE(w.hCursorCh1AValue, int(1.5625 * amplitude));
+            QCOMPARE(w.hCursorCh1BValue, -int(std::ceil(1.5625 * amplitude)));
+            QVERIFY(w.ch1History.size() > 0);
+            for (const QVector<double> &frame : w.ch1History.frames())
+                QCOMPARE(frame, trace);
+        };
+        for (int f = 0; f < 3; ++f)
+            show(w, live);
+        readsLike(liveTrace, 60, 32, liveTimeBase);
+
+        ModalAnswerer answerer;
+        WaveText::Frame file;
+        file.traces[0] = fileTrace;
+        if (played) {
+            const QString path = folder.filePath("played.vsp");
+            writeText(path, WaveText::recordBlock(playedTimeBase, file) + WaveText::recordBlock(playedTimeBase, file));
+            w.wavePlay(path);
+            QVERIFY(w.playActive);
+        } else {
+            const QString path = folder.filePath("loaded.vsp");
+            writeText(path, WaveText::waveFile(file));
+            answerer.fileAnswers << path;
+            ui->loadWave->click();
+            QVERIFY(w.waveLoaded);
+        }
+        show(w, live);
+        QCOMPARE(valuesOf(w.ch1Graph), fileTrace);
+        readsLike(fileTrace, 20, 64, played ? playedTimeBase : liveTimeBase);
+
+        ui->clearWaveButton->click();
+        QVERIFY(!w.playActive && !w.waveLoaded);
+        show(w, live);
+        readsLike(liveTrace, 60, 32, liveTimeBase);
+    }
+
+    // STOP holds a running playback on its frame: redraws and frames show
+    // it again and add nothing to what persistence gathered, however long
+    // it is held; START goes on from there, without an instrument too;
+    // Play cancelled changes nothing; Clear ends the playback, the user's
+    // time base given back.
+    void playbackIsHeldResumedAndEnded()
+    {
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        Ui_VeskInterface *ui = w.ui;
+        ui->samplingSlider->setValue(7);
+        ui->decaySlider->setValue(5);
+        ui->checkBoxPersistence->setChecked(true);
+        // Frames of a block at 10ms/div: 160 ms each.
+        QList<QVector<double>> traces;
+        QString text;
+        for (int f = 0; f < 8; ++f) {
+            WaveText::Frame frame;
+            frame.traces[0] = QVector<double>(256, 600 + 10 * f);
+            traces << frame.traces[0];
+            text += WaveText::recordBlock(10, frame);
+        }
+        const QString path = folder.filePath("played.vsp");
+        writeText(path, text);
+        const QByteArray live = numberedFrame(4);
+        w.wavePlay(path);
+        show(w, live);
+        QCOMPARE(valuesOf(w.ch1Graph), traces.at(0));
+        // No instrument: the button offers START, which lets the playback go
+        // on, says that no instrument is connected, and then offers STOP.
+        QCOMPARE(ui->stopButton->text(), QString("START"));
+        ui->notConnectedNotice->hide();
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QString("STOP"));
+        QVERIFY(ui->notConnectedNotice->isVisibleTo(&w));
+        QVERIFY(w.playActive);
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QString("START"));
+        const int held = w.playReader->framesRead();
+        const QVector<double> heldTrace = traces.at(held - 1);
+        QTest::qWait(1000);
+        QCOMPARE(w.playReader->framesRead(), held);
+        QCOMPARE(valuesOf(w.ch1Graph), heldTrace);
+        QTRY_VERIFY(!w.replotPacer.pending());
+        w.persistenceImage->refresh();
+        const QImage gathered = w.persistenceImage->image();
+        const int historySize = w.ch1History.size();
+        show(w, live);
+        w.replotRequest = true;
+        tick(w);
+        QTRY_VERIFY(!w.replotPacer.pending());
+        QCOMPARE(w.playReader->framesRead(), held);
+        QCOMPARE(valuesOf(w.ch1Graph), heldTrace);
+        QCOMPARE(w.ch1History.size(), historySize);
+        QCOMPARE(w.ch1History.frames().last(), heldTrace);
+        w.persistenceImage->refresh();
+        QCOMPARE(w.persistenceImage->image(), gathered);
+        QCOMPARE(ui->samplingSlider->value(), 10);
+
+        ModalAnswerer answerer;
+        answerer.fileAnswers << QString();
+        ui->playButton->click();
+        QCOMPARE(answerer.fileDialogTitles, QStringList{"Choose file with recorded wave"});
+        QCOMPARE(ui->label_13->text(), QString("Load recorded wave"));
+        QVERIFY(w.playActive);
+        QCOMPARE(w.playReader->framesRead(), held);
+
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QString("STOP"));
+        QTRY_VERIFY(w.playReader->framesRead() > held);
+        QCOMPARE(valuesOf(w.ch1Graph), traces.at(w.playReader->framesRead() - 1));
+
+        ui->clearWaveButton->click();
+        QVERIFY(!w.playActive);
+        QVERIFY(!w.playTimer.isActive());
+        QVERIFY(ui->label_13->text().isEmpty());
+        QCOMPARE(ui->samplingSlider->value(), 7);
+        QCOMPARE(ui->stopButton->text(), QString("START"));
+        show(w, live);
+        QCOMPARE(valuesOf(w.ch1Graph), QVector<double>(256, 640 + 1.5625 * 4));
     }
 
     // A file that cannot be played leaves no playback behind, nor the one
@@ -484,19 +692,29 @@ private slots:
     }
 
     // With no frames coming (stopped, not connected), playback goes on by
-    // itself and ends.
+    // itself and ends, a frame of the slowest time base within seconds
+    // (recorded, it lasted 800 s).
+    void playbackWithoutFramesReachesItsEnd_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("slowTimeBase");
+        QTest::newRow("short frames") << 2 << 2;
+        QTest::newRow("a block at 50s/div") << 256 << 21;
+    }
     void playbackWithoutFramesReachesItsEnd()
     {
+        QFETCH(int, samples);
+        QFETCH(int, slowTimeBase);
         VeskInterface w;
         configure(w, FrameRecipe());
         w.ui->samplingSlider->setValue(12);
         WaveText::Frame a, b;
         a.traces[0] = {10, 20};
-        b.traces[0] = {30};
+        b.traces[0] = QVector<double>(samples, 30);
         const QString path = folder.filePath("played.vsp");
-        writeText(path, WaveText::recordBlock(0, a) + WaveText::recordBlock(2, b));
+        writeText(path, WaveText::recordBlock(0, a) + WaveText::recordBlock(slowTimeBase, b));
         w.wavePlay(path);
-        QTRY_VERIFY(!w.playActive);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.playActive, 15000);
         QCOMPARE(w.ui->samplingSlider->value(), 12);
         QVERIFY(w.ui->label_13->text().isEmpty());
     }

@@ -1,7 +1,8 @@
 // Playing a recording back against the simulated instrument: each recorded
 // time base goes out before its frame, the one the user had set goes out at
-// the end, a time base the instrument cannot take refuses the file, and a
-// stopped instrument does not hold the playback up.
+// the end, a time base the instrument cannot take refuses the file, a
+// stopped instrument does not hold the playback up, and STOP pressed during
+// the playback holds it until START.
 #include "usbtestmain.h"
 
 #include "protocol.h"
@@ -77,6 +78,38 @@ private slots:
         QCOMPARE(timeBasesSent(), (QList<int>{3, 12, 9}));
         QCOMPARE(instrument->configurationValue(CFG_SAMPLING_RATE), 9);
         QCOMPARE(ui->samplingSlider->value(), 9);
+    }
+
+    // Held, the frame on the plot stays while the instrument's frames come
+    // in flight and its time base is not sent again; START starts the scope
+    // and the playback goes on to its end.
+    void stopHoldsThePlaybackUntilStart()
+    {
+        Ui_VeskInterface *ui = window->ui;
+        ui->samplingSlider->setValue(9);
+        ui->stopButton->setText(QStringLiteral("START"));
+        ui->stopButton->click();
+        QTRY_VERIFY(instrument->scopeRunning());
+        const QString path = recordOf({3, 4, 5, 6});
+        QVERIFY(!path.isEmpty());
+        instrument->clearWireLog();
+        window->wavePlay(path);
+        QVERIFY(window->playActive);
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QStringLiteral("START"));
+        QTRY_VERIFY(!instrument->scopeRunning());
+        QTRY_COMPARE(window->playReader->framesRead(), 1);
+        QTest::qWait(1000);
+        QVERIFY(window->playActive);
+        QCOMPARE(window->playReader->framesRead(), 1);
+        QCOMPARE(ui->samplingSlider->value(), 3);
+        QCOMPARE(timeBasesSent(), QList<int>{3});
+
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QStringLiteral("STOP"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->playActive, 10000);
+        QVERIFY(instrument->scopeRunning());
+        QCOMPARE(timeBasesSent(), (QList<int>{3, 4, 5, 6, 9}));
     }
 
     void unknownTimeBaseNeverReachesTheInstrument()
