@@ -2,12 +2,12 @@
 #include "ui_veskinterface.h"
 
 #include "about.h"
+#include "applicationstyle.h"
 #include "bundledfonts.h"
 #include "decimalsignvalidator.h"
 #include "dockscrollarea.h"
 #include "dockwidthregain.h"
 #include "escapeabandonsentry.h"
-#include "grouptitlestyle.h"
 #include "log.h"
 #include "numberformat.h"
 #include "optionsmetatypes.h"
@@ -50,7 +50,7 @@ VeskInterface::VeskInterface(QWidget *parent)
       recordFile(new QFile(this))
 {
     BundledFonts::install();
-    GroupTitleStyle::install();
+    ApplicationStyle::install();
 
     // The options live for the whole run; the Settings dialog reaches them
     // through the map by class name.

@@ -67,6 +67,9 @@ About::About(QWidget *parent, GlobalOptions *options)
     ui->labelVersion->setText(tr("version:") + " " + QCoreApplication::applicationVersion() + "."
                               + compilationTime() + " " + tr("with Qt %1").arg(QT_VERSION_STR));
     ui->labelAuthor->setText(credits());
+    // The credits hold no link, so the label would take the Tab focus with
+    // nothing to show for it.
+    ui->labelAuthor->setFocusPolicy(Qt::NoFocus);
 
     QFile licence(":/license/COPYING");
     if (licence.open(QIODevice::ReadOnly | QIODevice::Text))

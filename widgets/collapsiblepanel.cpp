@@ -16,7 +16,10 @@ CollapsiblePanel::CollapsiblePanel(QWidget *parent)
 
     toggleButton = new QToolButton(this);
     toggleButton->setObjectName("__qt__passive_toggleButton");
-    toggleButton->setStyleSheet("QToolButton {border: none; background-color: rgba(255, 255, 255, 0);}");
+    // Without a border the style draws no focus frame: the focus rule gives
+    // the toggle the highlight frame other controls wear when tabbed to.
+    toggleButton->setStyleSheet("QToolButton {border: none; background-color: rgba(255, 255, 255, 0);}"
+                                "QToolButton:focus {border: 1px solid palette(highlight); border-radius: 2px;}");
     setCollapsiblePanelIcon(QIcon());
     toggleButton->setCheckable(true);
     toggleButton->setChecked(false);

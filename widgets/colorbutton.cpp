@@ -28,6 +28,16 @@ void ColorButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 
+    if (hasFocus()) {
+        // The bevel that would show the focus is not drawn: the style's focus
+        // frame goes in the band between the frame and the swatch instead,
+        // before the swatch, so that the colour shown stays true.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(focusInset, focusInset, -focusInset, -focusInset);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+
     QColor swatch = color;
     if (!isEnabled())
         swatch.setAlpha(50);

@@ -21,6 +21,7 @@ protected:
 
 private:
     const int margin = 6; // inset of the swatch from every edge
+    const int focusInset = 2; // inset of the focus frame, inside the style sheet's border
     QColor color;
 };
 
