@@ -229,6 +229,9 @@ void VeskInterface::disconnectDevice(bool closing)
     sniffControlsStartSet(tr("STOP"));
     if (mainMode == MODE_SNIFFER)
         mainMode = MODE_SCOPE;
+    // A playback holds its frame with the stopped scope; START lets it go on.
+    if (playReader)
+        wavePlayHold();
     // The plot keeps its last trace, as a stopped scope does, but the meter
     // has no reading without its instrument; the notice is in view on every page.
     clearMeterDisplays();

@@ -256,6 +256,8 @@ void VeskInterface::wavePlay(QString fileName)
         return;
     }
     playReader = std::make_unique<RecordReader>(&playFile);
+    // A stopped scope shows still frames: its first frame waits for START.
+    playHeld = ui->stopButton->text() == tr("START");
     wavePlayCheck();
 }
 

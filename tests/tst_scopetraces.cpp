@@ -809,6 +809,7 @@ private slots:
         file.write((WaveText::recordBlock(sampling, first) + WaveText::recordBlock(sampling, second)).toUtf8());
         file.close();
         w.wavePlay(file.fileName());
+        w.ui->stopButton->click();
         QTRY_VERIFY(!w.playReader);
         QCOMPARE(grid.idAt(key, 300), 1);
         QCOMPARE(grid.idAt(key, 500), 2);

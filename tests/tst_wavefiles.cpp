@@ -431,6 +431,8 @@ private slots:
         w.wavePlay(path);
         QVERIFY(w.playActive);
         QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
+        // Without an instrument the scope is stopped: START lets the playback go on.
+        w.ui->stopButton->click();
         // The time-base captions and the time cursors' read-out follow the frame on the plot.
         w.ui->checkBoxCursorVertical->setChecked(true);
         w.cursorsVerticalChanged(true);
@@ -535,6 +537,7 @@ private slots:
             writeText(path, WaveText::recordBlock(playedTimeBase, file) + WaveText::recordBlock(playedTimeBase, file));
             w.wavePlay(path);
             QVERIFY(w.playActive);
+            ui->stopButton->click();
         } else {
             const QString path = folder.filePath("loaded.vsp");
             writeText(path, WaveText::waveFile(file));
@@ -580,9 +583,14 @@ private slots:
         w.wavePlay(path);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), traces.at(0));
-        // No instrument: the button offers START, which lets the playback go
+        // No instrument: the scope is stopped, and the playback holds its
+        // first frame. The button offers START, which lets the playback go
         // on, says that no instrument is connected, and then offers STOP.
         QCOMPARE(ui->stopButton->text(), QString("START"));
+        QTest::qWait(500);
+        show(w, live);
+        QCOMPARE(w.playReader->framesRead(), 1);
+        QCOMPARE(valuesOf(w.ch1Graph), traces.at(0));
         ui->notConnectedNotice->hide();
         ui->stopButton->click();
         QCOMPARE(ui->stopButton->text(), QString("STOP"));
@@ -691,8 +699,8 @@ private slots:
         QCOMPARE(w.ui->label_13->text(), "Not played: " + reason);
     }
 
-    // With no frames coming (stopped, not connected), playback goes on by
-    // itself and ends, a frame of the slowest time base within seconds
+    // With no frames coming (not connected), START lets a playback go on by
+    // itself to its end, a frame of the slowest time base within seconds
     // (recorded, it lasted 800 s).
     void playbackWithoutFramesReachesItsEnd_data()
     {
@@ -714,6 +722,7 @@ private slots:
         const QString path = folder.filePath("played.vsp");
         writeText(path, WaveText::recordBlock(0, a) + WaveText::recordBlock(slowTimeBase, b));
         w.wavePlay(path);
+        w.ui->stopButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.playActive, 15000);
         QCOMPARE(w.ui->samplingSlider->value(), 12);
         QVERIFY(w.ui->label_13->text().isEmpty());
@@ -803,6 +812,7 @@ private slots:
 
         w.ui->clearWaveButton->click();
         w.ui->playButton->click();
+        w.ui->stopButton->click();
         for (const QVector<double> &frame : played) {
             QVERIFY(w.playActive);
             QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
@@ -858,6 +868,7 @@ private slots:
 
         QVERIFY(QFile::resize(path, size));
         w.wavePlay(path);
+        w.ui->stopButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.playActive, 60000);
         QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
         const QByteArray live = numberedFrame(4);

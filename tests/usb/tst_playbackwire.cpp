@@ -1,8 +1,7 @@
 // Playing a recording back against the simulated instrument: each recorded
 // time base goes out before its frame, the one the user had set goes out at
-// the end, a time base the instrument cannot take refuses the file, a
-// stopped instrument does not hold the playback up, and STOP pressed during
-// the playback holds it until START.
+// the end, a time base the instrument cannot take refuses the file, and a
+// stopped scope, by STOP or by an unplug, holds the playback until START.
 #include "usbtestmain.h"
 
 #include "protocol.h"
@@ -52,8 +51,8 @@ private:
     }
 
 private slots:
-    // Whether frames arrive or the instrument is stopped, the playback ends
-    // and leaves the instrument on the user's time base.
+    // Whether the scope runs or START lets the playback go on, it ends and
+    // leaves the instrument on the user's time base.
     void restoredTimeBaseReachesTheInstrument_data()
     {
         QTest::addColumn<bool>("stopped");
@@ -74,6 +73,15 @@ private slots:
         QVERIFY(!path.isEmpty());
         instrument->clearWireLog();
         window->wavePlay(path);
+        if (stopped) {
+            // Begun with the scope stopped, it holds its first frame.
+            QTRY_VERIFY(!window->playReader || window->playReader->framesRead() == 1);
+            QTest::qWait(500);
+            QVERIFY(window->playActive);
+            QCOMPARE(window->playReader->framesRead(), 1);
+            QCOMPARE(timeBasesSent(), QList<int>{3});
+            ui->stopButton->click();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!window->playActive, 10000);
         QCOMPARE(timeBasesSent(), (QList<int>{3, 12, 9}));
         QCOMPARE(instrument->configurationValue(CFG_SAMPLING_RATE), 9);
@@ -110,6 +118,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->playActive, 10000);
         QVERIFY(instrument->scopeRunning());
         QCOMPARE(timeBasesSent(), (QList<int>{3, 4, 5, 6, 9}));
+    }
+
+    // Unplugged, the scope stops and so does a playback; START lets it go on
+    // without the instrument, saying so, to its end.
+    void anUnplugHoldsThePlaybackUntilStart()
+    {
+        Ui_VeskInterface *ui = window->ui;
+        ui->stopButton->setText(QStringLiteral("START"));
+        ui->stopButton->click();
+        QTRY_VERIFY(instrument->scopeRunning());
+        const QString path = recordOf(QVector<int>(400, 3).toList());
+        QVERIFY(!path.isEmpty());
+        window->wavePlay(path);
+        QTRY_VERIFY(window->playActive && window->playReader->framesRead() > 1);
+        instrument->unplug();
+        QTRY_VERIFY(!window->libUsbDevice.connected);
+        QCOMPARE(ui->stopButton->text(), QStringLiteral("START"));
+        QVERIFY(window->playActive);
+        const int held = window->playReader->framesRead();
+        QTest::qWait(1000);
+        QVERIFY(window->playActive);
+        QCOMPARE(window->playReader->framesRead(), held);
+
+        ui->notConnectedNotice->hide();
+        ui->stopButton->click();
+        QCOMPARE(ui->stopButton->text(), QStringLiteral("STOP"));
+        QVERIFY(ui->notConnectedNotice->isVisibleTo(window.get()));
+        QTRY_VERIFY(window->playReader->framesRead() > held);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->playActive, 20000);
+        QCOMPARE(ui->stopButton->text(), QStringLiteral("START"));
     }
 
     void unknownTimeBaseNeverReachesTheInstrument()
