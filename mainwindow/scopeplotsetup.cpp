@@ -255,6 +255,11 @@ void VeskInterface::setupCursors(QCustomPlot *plot)
         sideways(QStringLiteral(":/icons/chan2-zero.png"), ch2Zero, zeroOrange, true);
     std::tie(chdZeroHead, chdZeroIndicatorLine) =
         sideways(QStringLiteral(":/icons/chanL-zero.png"), QPointF(zeroHeadPixelX, 20), zeroOrange, true);
+    // Every handle lies above every line, so that no cursor's line crosses
+    // another's letter: set on its own layer again, an item goes on top.
+    for (QCPItemPixmap *handle : {hCursorAHandle, hCursorBHandle, vCursorAHandle, vCursorBHandle, ch1ZeroHead,
+                                  ch1ZeroVerticalHead, ch2ZeroHead, chdZeroHead})
+        handle->setLayer(handle->layer());
 
     const auto marker = [plot](const QString &picture, QPointF coordinates) {
         auto *item = new QCPItemPixmap(plot);

@@ -83,6 +83,30 @@ int colourDistance(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
+// Where a picture placed at `origin` lies in a shot, within a pixel (the
+// plot draws items half a pixel on): the place where most of its opaque
+// pixels show in their own colour.
+QPoint drawnOrigin(const QImage &shot, const QImage &picture, QPoint origin)
+{
+    QPoint drawn = origin;
+    int mostSeen = -1;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QPoint at = origin + QPoint(dx, dy);
+            int seen = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    seen += picture.pixelColor(x, y).alpha() == 255
+                            && colourDistance(shot.pixelColor(at + QPoint(x, y)), picture.pixelColor(x, y)) < 30;
+            if (seen > mostSeen) {
+                mostSeen = seen;
+                drawn = at;
+            }
+        }
+    }
+    return drawn;
+}
+
 // Whether a shot of the plot shows an item's picture with its top-left
 // corner within a pixel of `topLeft`: eight in ten of the picture's opaque
 // pixels inside `clip` in their own colour (the axes' ticks cross it).
@@ -585,9 +609,10 @@ private slots:
 
     // The cursor handles show their pictures pixel for pixel on the screen's
     // pixels: where the screen scales by 2, the companions drawn at twice the
-    // size, covering what the plain pictures cover. The line each handle
-    // hangs out runs through it, beneath it: the handle looks the same with
-    // its line hidden. (Run at Qt's scale of 2 as well.)
+    // size, covering what the plain pictures cover. The lines the handles
+    // hang out run beneath every handle: a handle looks the same with every
+    // line hidden, its own and another cursor's across it. (Run at Qt's
+    // scale of 2 as well.)
     void handlesShowTheirPicturesWhole()
     {
         VeskInterface w;
@@ -615,25 +640,41 @@ private slots:
             {":/icons/VcursorC.png", w.vCursorAHandle, w.vCursorALine},
             {":/icons/VcursorC.png", w.vCursorBHandle, w.vCursorBLine},
         };
+        // The time cursor A's line runs through the middle of the level handles.
+        const QPointF levelHandle = w.hCursorAHandle->topLeft->pixelPosition();
+        w.vCursorAHandle->topLeft->setPixelPosition(
+            QPointF(levelHandle.x() + (SharpPicture::size(w.hCursorAHandle->pixmap()).width()
+                                       - SharpPicture::size(w.vCursorAHandle->pixmap()).width()) / 2,
+                    w.vCursorAHandle->topLeft->pixelPosition().y()));
+        plot->replot();
+        // No line crosses a handle's picture, its own or another's.
+        QList<QCPItemStraightLine *> lines;
+        for (int i = 0; i < plot->itemCount(); ++i) {
+            auto *line = qobject_cast<QCPItemStraightLine *>(plot->item(i));
+            if (line && line->visible())
+                lines << line;
+        }
+        const QImage withLines = plot->grab().toImage();
+        for (QCPItemStraightLine *line : lines)
+            line->setVisible(false);
+        plot->replot();
+        const QImage withoutLines = plot->grab().toImage();
+        for (QCPItemStraightLine *line : lines)
+            line->setVisible(true);
         for (const auto &item : handles) {
             QVERIFY(item.handle->visible() && item.line->visible());
             const QPixmap shown = item.handle->pixmap();
             QCOMPARE(shown.devicePixelRatio(), ratio);
             QCOMPARE(SharpPicture::size(shown), QSizeF(QPixmap(item.picture).size()));
 
-            const QImage withLine = plot->grab().toImage();
-            item.line->setVisible(false);
-            plot->replot();
-            const QImage withoutLine = plot->grab().toImage();
-            item.line->setVisible(true);
-            plot->replot();
             const QImage picture = shown.toImage().convertToFormat(QImage::Format_ARGB32);
-            const QPoint origin = item.handle->topLeft->pixelPosition().toPoint() * ratio;
+            const QPoint origin =
+                drawnOrigin(withoutLines, picture, item.handle->topLeft->pixelPosition().toPoint() * ratio);
             int crossed = 0;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)
                     crossed += qAlpha(picture.pixel(x, y)) == 255
-                               && withLine.pixel(origin + QPoint(x, y)) != withoutLine.pixel(origin + QPoint(x, y));
+                               && withLines.pixel(origin + QPoint(x, y)) != withoutLines.pixel(origin + QPoint(x, y));
             QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1: %2 pixels crossed").arg(item.picture).arg(crossed)));
         }
     }
