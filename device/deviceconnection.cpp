@@ -221,7 +221,8 @@ void VeskInterface::disconnectDevice(bool closing)
     ui->connectLabel->setText(tr("Not Connected"));
     changeWindowTitle(QStringLiteral("Interface - Not Connected"));
     ui->connectIcon->setPixmap(QPixmap(QStringLiteral(":/icons/led-off.png")));
-    // Acquisition ended with the link: the button names what it does next.
+    // Acquisition ended with the link, and a playback holds with it: the
+    // button names what it does next.
     ui->stopButton->setText(tr("START"));
     ui->stopButton->setChecked(false);
     // So did a sniffer run: its panel goes idle, and the next link starts
@@ -229,9 +230,6 @@ void VeskInterface::disconnectDevice(bool closing)
     sniffControlsStartSet(tr("STOP"));
     if (mainMode == MODE_SNIFFER)
         mainMode = MODE_SCOPE;
-    // A playback holds its frame with the stopped scope; START lets it go on.
-    if (playReader)
-        wavePlayHold();
     // The plot keeps its last trace, as a stopped scope does, but the meter
     // has no reading without its instrument; the notice is in view on every page.
     clearMeterDisplays();

@@ -185,12 +185,17 @@ void VeskInterface::on_checkBoxCHD7_clicked()
     sendCHDBitControls();
 }
 
+bool VeskInterface::scopeStopped() const
+{
+    // The caption names the action the button takes next.
+    return ui->stopButton->text() == tr("START");
+}
+
 void VeskInterface::on_stopButton_clicked()
 {
-    // The caption names the action the button takes next. A playback is
-    // held with the scope, and START lets it go on whether or not an
-    // instrument is attached.
-    if (ui->stopButton->text() != tr("START")) {
+    // A playback is held with the scope, and START lets it go on whether or
+    // not an instrument is attached.
+    if (!scopeStopped()) {
         sendScopeStop();
         if (playReader)
             wavePlayHold();

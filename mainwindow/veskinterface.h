@@ -648,7 +648,10 @@ private:
     void wavePlayRelease();
     // Ends a playback, back on the user's time base.
     void wavePlayEnd();
-    // STOP during a playback keeps its frame on the plot; START goes on.
+    // Whether the scope's button offers START: stopped, or no instrument
+    // runs it. A playback moves with the scope.
+    bool scopeStopped() const;
+    // STOP during a playback holds it; START goes on.
     void wavePlayHold();
     void wavePlayResume();
     // Steps of the frame processing. Loaded wave: whether it is in the traces.
@@ -820,8 +823,7 @@ public:
     QFile playFile;
     std::unique_ptr<RecordReader> playReader;
     bool playActive = false;
-    // Held by STOP: redraws show playFrame, the frame on the plot, again.
-    bool playHeld = false;
+    // The recorded frame on the plot, shown again while held.
     WaveText::RecordedFrame playFrame;
     int playSavedSampling = 0;
     // Runs out when the recorded frame on screen has lasted its own time.

@@ -256,8 +256,6 @@ void VeskInterface::wavePlay(QString fileName)
         return;
     }
     playReader = std::make_unique<RecordReader>(&playFile);
-    // A stopped scope shows still frames: its first frame waits for START.
-    playHeld = ui->stopButton->text() == tr("START");
     wavePlayCheck();
 }
 
@@ -291,7 +289,6 @@ void VeskInterface::wavePlayRelease()
     playTimer.stop();
     playReader.reset();
     playFile.close();
-    playHeld = false;
     playFrame = WaveText::RecordedFrame();
     // Without an instrument nothing runs once there is no playback.
     if (!libUsbDevice.connected)
@@ -312,7 +309,6 @@ void VeskInterface::wavePlayEnd()
 
 void VeskInterface::wavePlayHold()
 {
-    playHeld = true;
     if (playActive)   // else the first pass goes on
         playTimer.stop();
     // Said here too: without an instrument no stop request changes it.
@@ -321,7 +317,6 @@ void VeskInterface::wavePlayHold()
 
 void VeskInterface::wavePlayResume()
 {
-    playHeld = false;
     ui->stopButton->setText(tr("STOP"));
     // A playback still in its first pass goes on with it.
     if (playActive)
@@ -346,8 +341,10 @@ bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces, bool *advanced)
     *advanced = false;
     if (!playActive)
         return false;
-    // Held, the frame on the plot stays; a hold before the first frame shows that one.
-    if (!playHeld || playReader->framesRead() == 0) {
+    // A playback moves with the scope: while it is stopped the frame on the
+    // plot stays; a playback begun then shows its first.
+    const bool held = scopeStopped();
+    if (!held || playReader->framesRead() == 0) {
         if (!playReader->next(&playFrame)) {
             const QString damage = playReader->error();
             const int played = playReader->framesRead();
@@ -380,7 +377,7 @@ bool VeskInterface::wavePlayStep(TraceBuilder::Traces &traces, bool *advanced)
     traces.header.timeBase = uint8_t(playFrame.sampling);
     // Without a processed frame for as long as this one lasted, the next
     // comes by itself.
-    if (*advanced && !playHeld)
+    if (*advanced && !held)
         playTimer.start(PlaybackPace::holdMilliseconds(samples, playFrame.sampling, dataTimerInterval));
     return true;
 }
