@@ -108,8 +108,7 @@ void run(const Case &c, int frames)
             const uint8_t mask = traces.header.channelMask;
             const auto *ch1 = traces.hasCh1 ? reinterpret_cast<const signed char *>(cache + ScopeFrame::ch1BlockOffset()) : nullptr;
             const auto *ch2 = traces.hasCh2 ? reinterpret_cast<const signed char *>(cache + ScopeFrame::ch2BlockOffset(n, mask)) : nullptr;
-            const auto spectrum = Spectrum::compute(ch1, ch2, traces.sampleCount,
-                                                    window.weights(std::min(traces.sampleCount, Spectrum::transformSize)), {});
+            const auto spectrum = Spectrum::compute({ch1, traces.sampleCount}, {ch2, traces.sampleCount}, window, {});
             checksum += spectrum.ch1.value(3) + spectrum.ch2.value(3);
         }
         lap(3);

@@ -120,23 +120,10 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
     // Measured every frame; shown with the replot (scopeReplot).
     FrameMeasurement::measure(frameCache, ui->checkBoxmeterondev->isChecked(), &traces);
 
-    if (captureRequest) {
-        captureRequest = false;
-        const auto ch1Range = TraceReferences::analogCaptureRange(ch1Position, plotYRange);
-        const auto ch2Range = TraceReferences::analogCaptureRange(ch2Position, plotYRange);
-        const auto logicRange = TraceReferences::logicCaptureRange(chdPosition, plotYRange);
-        ui->ch1CaptureSlider->setRange(ch1Range.first, ch1Range.second);
-        ui->ch1CaptureSlider->setValue(0);
-        ui->ch2CaptureSlider->setRange(ch2Range.first, ch2Range.second);
-        ui->ch2CaptureSlider->setValue(0);
-        ui->chdCaptureSlider->setRange(logicRange.first, logicRange.second);
-        ui->chdCaptureSlider->setValue(0);
-        references.capture(traces);
-    }
-
     // Traces from a file take the live ones' place, and all that is read off
-    // the plot describes them. A recorded frame comes through the redraw
-    // path: it is as new as one read, unless held.
+    // the plot describes them: readings, cursors, spectrum, XY and what
+    // Capture takes. A recorded frame comes through the redraw path: it is
+    // as new as one read, unless held.
     bool advanced = false;
     const bool loaded = waveLoadedStep(traces);
     const bool played = wavePlayStep(traces, &advanced);
@@ -150,6 +137,10 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
                                         traces.header.timeBase},
                                        &traces);
     }
+    if (captureRequest)
+        scopeCaptureReferences(traces);
+    if (fromFile && settings.xyMode)
+        TraceBuilder::shownXyKeys(settings, &traces);
     const frameconfig_t &header = traces.header;
     ui->timeLabel->setText(QStringLiteral("Time = ") + ScopeValues::timeBaseText(header.timeBase));
 
@@ -213,7 +204,8 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
             clearTrace(ch2PersistenceGraphs[h]);
         }
         // CH1 is the key, so the points are not in key order.
-        ch1Graph->setData(traces.keys, traces.ch2, false);
+        const int points = qMin(traces.keys.size(), traces.ch2.size());
+        ch1Graph->setData(traces.keys.mid(0, points), traces.ch2.mid(0, points), false);
         ch1Graph->rescaleValueAxis(true);
         // The XY figure shows its own frame only.
         persistenceImage->clear();
@@ -227,7 +219,7 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
                                                 : QVector<double>(),
                         traces.hasCh2, persistence);
         scopeDrawLogic();
-        scopeDrawSpectrum();
+        scopeDrawSpectrum(fromFile);
         // Every newly shown frame is gathered, replotted or not; a redraw
         // gathers only the traces it moved.
         if (persistence)
@@ -242,6 +234,21 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
     waveRecordStep(traces);
 
     replotPacer.request();
+}
+
+void VeskInterface::scopeCaptureReferences(const TraceBuilder::Traces &traces)
+{
+    captureRequest = false;
+    const auto ch1Range = TraceReferences::analogCaptureRange(ch1Position, plotYRange);
+    const auto ch2Range = TraceReferences::analogCaptureRange(ch2Position, plotYRange);
+    const auto logicRange = TraceReferences::logicCaptureRange(chdPosition, plotYRange);
+    ui->ch1CaptureSlider->setRange(ch1Range.first, ch1Range.second);
+    ui->ch1CaptureSlider->setValue(0);
+    ui->ch2CaptureSlider->setRange(ch2Range.first, ch2Range.second);
+    ui->ch2CaptureSlider->setValue(0);
+    ui->chdCaptureSlider->setRange(logicRange.first, logicRange.second);
+    ui->chdCaptureSlider->setValue(0);
+    references.capture(traces);
 }
 
 PersistenceImage::Meaning VeskInterface::persistenceMeaning(const TraceBuilder::Traces &traces)
@@ -344,27 +351,32 @@ void VeskInterface::scopeDrawLogic()
     }
 }
 
-void VeskInterface::scopeDrawSpectrum()
+void VeskInterface::scopeDrawSpectrum(bool fromFile)
 {
     clearTrace(fftCh1Graph);
     clearTrace(fftCh2Graph);
     if (!ui->checkBoxFFTTrace->isChecked())
         return;
-    const std::size_t n = std::size_t(frameTraces.sampleCount);
+    // A file's samples are those its shown traces stand for, their ring
+    // already turned; a frame's are its blocks.
+    const int n = frameTraces.sampleCount;
     const uint8_t mask = frameTraces.header.channelMask;
-    const auto samples = [this](bool present, std::size_t offset) {
-        return present ? reinterpret_cast<const signed char *>(frameCache + offset) : nullptr;
+    const auto samples = [&](bool present, std::size_t offset, const std::vector<signed char> &shown) {
+        if (fromFile)
+            return Spectrum::Samples{shown.data(), int(shown.size())};
+        return present ? Spectrum::Samples{reinterpret_cast<const signed char *>(frameCache + offset), n}
+                       : Spectrum::Samples{};
     };
     Spectrum::Settings settings;
     settings.complexInput = ui->checkBoxIQFFT->isChecked();
     settings.ch1 = ui->checkBoxFFTCH1->isChecked();
     settings.ch2 = ui->checkBoxFFTCH2->isChecked();
     settings.logarithmic = ui->checkBoxLogY->isChecked();
-    settings.ringStart = frameTraces.ringStart;
+    settings.ringStart = fromFile ? 0 : frameTraces.ringStart;
     const Spectrum::Traces spectrum = Spectrum::compute(
-        samples(frameTraces.hasCh1, ScopeFrame::ch1BlockOffset()),
-        samples(frameTraces.hasCh2, ScopeFrame::ch2BlockOffset(n, mask)), frameTraces.sampleCount,
-        fftWindow.weights(qMin(frameTraces.sampleCount, Spectrum::transformSize)), settings);
+        samples(frameTraces.hasCh1, ScopeFrame::ch1BlockOffset(), frameTraces.ch1ShownSamples),
+        samples(frameTraces.hasCh2, ScopeFrame::ch2BlockOffset(std::size_t(n), mask), frameTraces.ch2ShownSamples),
+        fftWindow, settings);
     if (!spectrum.ch1.isEmpty())
         fftCh1Graph->setData(spectrum.keys, spectrum.ch1, true);
     if (!spectrum.ch2.isEmpty())

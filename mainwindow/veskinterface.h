@@ -968,13 +968,16 @@ private:
     void setupItemLabels(QCustomPlot *plot);
     void setupCursors(QCustomPlot *plot);
     void scopeShowMeasurements();
+    // Capture: the traces shown become the references.
+    void scopeCaptureReferences(const TraceBuilder::Traces &traces);
     // What the points of this frame stand for, for the gathered persistence.
     PersistenceImage::Meaning persistenceMeaning(const TraceBuilder::Traces &traces);
     void scopeDrawAnalog(QCPGraph *graph, QCPGraph *const *persistenceGraphs, QCPGraph *refGraph,
                          const QVector<double> &values, const FrameHistory &history,
                          const QVector<double> &reference, bool present, bool persistence);
     void scopeDrawLogic();
-    void scopeDrawSpectrum();
+    // `fromFile`: a file's traces are shown, and their samples are the spectrum's.
+    void scopeDrawSpectrum(bool fromFile);
     void clearTrace(QCPGraph *graph);
     // Only the points with both coordinates: loaded waves, references and
     // history frames need not be as long as the live frame.

@@ -8,12 +8,24 @@
 namespace Spectrum {
 namespace {
 
-// Both parts of a bin get the weighted sample, as the plot has always shown it.
-QVector<complex> weighted(const signed char *samples, int usable, const QVector<double> &weights)
+bool present(const Samples &samples)
 {
+    return samples.data && samples.count > 0;
+}
+
+int usable(const Samples &samples)
+{
+    return present(samples) ? qMin(samples.count, transformSize) : 0;
+}
+
+// Both parts of a bin get the weighted sample, as the plot has always shown it.
+QVector<complex> weighted(const Samples &samples, FftWindow &window)
+{
+    const int count = usable(samples);
+    const QVector<double> &weights = window.weights(count);
     QVector<complex> work(transformSize);
-    for (int i = 0; i < usable; ++i) {
-        const double value = weights[i] * samples[i];
+    for (int i = 0; i < count; ++i) {
+        const double value = weights[i] * samples.data[i];
         work[i] = complex(value, value);
     }
     return work;
@@ -36,22 +48,23 @@ double scaled(double magnitude, bool logarithmic)
     return magnitude < 1 ? 0 : 16 * std::log2(magnitude);
 }
 
-Traces compute(const signed char *ch1Samples, const signed char *ch2Samples, int sampleCount,
-               const QVector<double> &weights, const Settings &settings)
+Traces compute(Samples ch1, Samples ch2, FftWindow &window, const Settings &settings)
 {
     Traces traces;
     traces.keys.resize(binCount);
     for (int j = 0; j < binCount; ++j)
         traces.keys[j] = 2 * j;
 
-    const int usable = qMax(0, qMin(qMin(sampleCount, weights.size()), transformSize));
     if (settings.complexInput) {
-        if (!ch1Samples)
+        if (!present(ch1))
             return traces;
+        const int count = usable(ch1);
+        const int quadrature = qMin(usable(ch2), count);
+        const QVector<double> &weights = window.weights(count);
         QVector<complex> work(transformSize);
-        for (int i = 0; i < usable; ++i) {
-            const double q = ch2Samples ? weights[i] * ch2Samples[i] : 0.0;
-            work[i] = complex(weights[i] * ch1Samples[i], q);
+        for (int i = 0; i < count; ++i) {
+            const double q = i < quadrature ? weights[i] * ch2.data[i] : 0.0;
+            work[i] = complex(weights[i] * ch1.data[i], q);
         }
         CFFT::Forward(work.data(), transformSize);
         const int first =
@@ -59,13 +72,13 @@ Traces compute(const signed char *ch1Samples, const signed char *ch2Samples, int
         traces.ch1 = magnitudes(work, first, settings.logarithmic);
         return traces;
     }
-    if (settings.ch1 && ch1Samples) {
-        QVector<complex> work = weighted(ch1Samples, usable, weights);
+    if (settings.ch1 && present(ch1)) {
+        QVector<complex> work = weighted(ch1, window);
         CFFT::Forward(work.data(), transformSize);
         traces.ch1 = magnitudes(work, 0, settings.logarithmic);
     }
-    if (settings.ch2 && ch2Samples) {
-        QVector<complex> work = weighted(ch2Samples, usable, weights);
+    if (settings.ch2 && present(ch2)) {
+        QVector<complex> work = weighted(ch2, window);
         CFFT::Forward(work.data(), transformSize);
         traces.ch2 = magnitudes(work, 0, settings.logarithmic);
     }

@@ -1,9 +1,11 @@
 #ifndef FFTSPECTRUM_H
 #define FFTSPECTRUM_H
 
+#include "fftwindow.h"
+
 #include <QVector>
 
-// Magnitude spectrum of the first 256 weighted samples of a frame, as the
+// Magnitude spectrum of the first 256 weighted samples of a channel, as the
 // plot draws it: 128 bins at x = 0, 2, .. 254.
 namespace Spectrum {
 
@@ -30,10 +32,19 @@ struct Traces
 // 1 are drawn at 0, so an empty bin never yields minus infinity.
 double scaled(double magnitude, bool logarithmic);
 
-// ch1Samples / ch2Samples: the channels' sample blocks (null when absent),
-// `sampleCount` samples each; `weights` one window weight per sample.
-Traces compute(const signed char *ch1Samples, const signed char *ch2Samples, int sampleCount,
-               const QVector<double> &weights, const Settings &settings);
+// A channel's raw samples: a frame's block, or those a file's trace stands
+// for; absent when null or empty.
+struct Samples
+{
+    const signed char *data = nullptr;
+    int count = 0;
+};
+
+// Each channel is weighted by `window` for its own first min(count, 256)
+// samples, as a file's channels need not be as long as each other; fewer
+// than 256 are followed by zeros. In complex mode the count is CH1's, and
+// CH2 reads as zeros beyond its own samples.
+Traces compute(Samples ch1, Samples ch2, FftWindow &window, const Settings &settings);
 
 } // namespace Spectrum
 

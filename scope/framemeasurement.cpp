@@ -32,10 +32,11 @@ void measureSamples(const unsigned char *block, int count, const unsigned char *
 }
 
 void measureShownChannel(const QVector<double> &values, int keys, const ShownScale &scale, channela_t *record,
-                         double *minY, double *maxY)
+                         double *minY, double *maxY, std::vector<signed char> *shownSamples)
 {
     const int count = qMin(qMin(values.size(), keys), int(std::numeric_limits<unsigned short>::max()));
-    std::vector<signed char> samples(std::size_t(count), 0);
+    std::vector<signed char> &samples = *shownSamples;
+    samples.assign(std::size_t(count), 0);
     // An empty trace reads as a flat one on its zero line.
     record->min = record->max = 0;
     *minY = *maxY = scale.zeroLine;
@@ -86,10 +87,10 @@ void measureShown(const ShownScale &ch1, const ShownScale &ch2, TraceBuilder::Tr
 {
     if (traces->hasCh1)
         measureShownChannel(traces->ch1, traces->keys.size(), ch1, &traces->ch1Record, &traces->ch1MinY,
-                            &traces->ch1MaxY);
+                            &traces->ch1MaxY, &traces->ch1ShownSamples);
     if (traces->hasCh2)
         measureShownChannel(traces->ch2, traces->keys.size(), ch2, &traces->ch2Record, &traces->ch2MinY,
-                            &traces->ch2MaxY);
+                            &traces->ch2MaxY, &traces->ch2ShownSamples);
 }
 
 Readings readings(const channela_t &record)

@@ -42,9 +42,10 @@ struct ShownScale
 // software, whatever the device measured. Its record gets the extremes,
 // period, crossings, mean and RMS, with gain and time base from the scale
 // (control and spare stay as `measure` left them), and the extremes of the
-// plotted values are set for the automatic level cursors. The values
-// measured are those the plot draws, one per key, and 65535 at most, the
-// most the measurement counts.
+// plotted values are set for the automatic level cursors; the raw samples
+// are kept in the traces for the spectrum and XY. The values measured are
+// those the plot draws, one per key, and 65535 at most, the most the
+// measurement counts.
 void measureShown(const ShownScale &ch1, const ShownScale &ch2, TraceBuilder::Traces *traces);
 
 Readings readings(const channela_t &record);

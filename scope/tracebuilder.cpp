@@ -9,6 +9,11 @@ namespace {
 
 constexpr int logicHighOffset = 10;
 
+double xyKey(const Settings &settings, signed char ch1Sample)
+{
+    return settings.xyZeroKey + ch1Sample * settings.xyKeysPerRaw;
+}
+
 struct AnalogTrace
 {
     const signed char *samples = nullptr;
@@ -60,6 +65,8 @@ bool build(const unsigned char *frame, int size, const Settings &settings, Trace
     traces->hasCh1 = traces->hasCh2 = traces->hasLogic = false;
     traces->ch1Record = traces->ch2Record = ScopeFrame::defaultRecord();
     traces->ch1MinY = traces->ch1MaxY = traces->ch2MinY = traces->ch2MaxY = 0;
+    traces->ch1ShownSamples.clear();
+    traces->ch2ShownSamples.clear();
     traces->keys.clear();
     traces->ch1.clear();
     traces->ch2.clear();
@@ -129,7 +136,7 @@ bool build(const unsigned char *frame, int size, const Settings &settings, Trace
         if (i == n)
             i = 0;
         if (keys)
-            keys[k] = xyKeys ? settings.xyZeroKey + ch1Samples[i] * settings.xyKeysPerRaw : 2 * k;
+            keys[k] = xyKeys ? xyKey(settings, ch1Samples[i]) : 2 * k;
         if (ch1.samples)
             ch1.add(k, i);
         if (ch2.samples)
@@ -141,6 +148,14 @@ bool build(const unsigned char *frame, int size, const Settings &settings, Trace
         }
     }
     return true;
+}
+
+void shownXyKeys(const Settings &settings, Traces *traces)
+{
+    const std::size_t count = qMin(traces->ch1ShownSamples.size(), traces->ch2ShownSamples.size());
+    traces->keys.resize(int(count));
+    for (std::size_t k = 0; k < count; ++k)
+        traces->keys[int(k)] = xyKey(settings, traces->ch1ShownSamples[k]);
 }
 
 bool crossingCursorPositions(const channela_t &record, int ringStart, int sampleCount, int rangeMin,

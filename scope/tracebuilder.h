@@ -5,6 +5,7 @@
 
 #include <QVector>
 #include <array>
+#include <vector>
 
 // Turns a frame into plot coordinates: x runs two units per sample, y from 0
 // to the plot's range with each analog channel's zero line at the centre
@@ -53,6 +54,11 @@ struct Traces
     channela_t ch2Record = ScopeFrame::defaultRecord();
     // Extremes of the plotted y values (automatic horizontal cursors).
     double ch1MinY = 0, ch1MaxY = 0, ch2MinY = 0, ch2MaxY = 0;
+    // Where a file's traces are shown: the raw samples their values stand
+    // for, one per value measured (FrameMeasurement::measureShown); empty
+    // for a frame's own traces and for a channel that is absent.
+    std::vector<signed char> ch1ShownSamples;
+    std::vector<signed char> ch2ShownSamples;
 };
 
 // y of the bottom of a logic channel's trace.
@@ -64,6 +70,13 @@ int logicBaseLine(int bit, int logicSize, int logicPosition, int plotYRange);
 // frame at the largest sizes. A header that does not describe a frame inside
 // the bytes gives invalid, empty traces; returns traces->valid.
 bool build(const unsigned char *frame, int size, const Settings &settings, Traces *traces);
+
+// XY mode over traces a file put in place, once measureShown has taken them
+// back to raw samples: the keys are made from the CH1 samples as `build`
+// makes them from a frame's, over the first min(CH1, CH2) of them, each
+// drawn against the CH2 value of its index. Without CH1 or CH2 samples there
+// are no keys, so nothing is drawn.
+void shownXyKeys(const Settings &settings, Traces *traces);
 
 // The raw sample a plotted analogue value stands for under a zero line: the
 // build's mapping undone, to the nearest raw unit within the signed 8-bit

@@ -183,8 +183,8 @@ private slots:
         const QVector<signed char> ch1(768, 10);
         Spectrum::Settings settings;
         settings.logarithmic = logarithmic;
-        const auto traces = Spectrum::compute(ch1.constData(), nullptr, ch1.size(),
-                                              FftWindow::build(FftWindow::Rectangular, 768), settings);
+        FftWindow window(FftWindow::Rectangular);
+        const auto traces = Spectrum::compute({ch1.constData(), ch1.size()}, {}, window, settings);
         QCOMPARE(traces.keys.size(), 128);
         QCOMPARE(traces.keys.last(), 254.0);
         QCOMPARE(traces.ch1.size(), 128);
@@ -228,15 +228,82 @@ private slots:
         settings.complexInput = complexInput;
         settings.ch1 = showCh1;
         settings.ch2 = showCh2;
-        const auto traces = Spectrum::compute(ch1.constData(), ch2Present ? ch2.constData() : nullptr,
-                                              256, FftWindow::build(FftWindow::Rectangular, 256),
-                                              settings);
+        FftWindow window(FftWindow::Rectangular);
+        const auto traces = Spectrum::compute({ch1.constData(), 256},
+                                              ch2Present ? Spectrum::Samples{ch2.constData(), 256} : Spectrum::Samples{},
+                                              window, settings);
         QCOMPARE(traces.ch1.size(), ch1Bins);
         QCOMPARE(traces.ch2.size(), ch2Bins);
         if (complexInput && ch2Present) {
             // cos + j sin turns one way only: all energy in bin 8.
             QVERIFY(traces.ch1[8] > 0.05 * 25000);
             QVERIFY(traces.ch1[120] < 1);
+        }
+    }
+
+    // A file's channels need not be as long as each other: each is weighted
+    // by the window for its own length, and in complex mode CH2 reads as
+    // zeros beyond its samples.
+    void channelsOfTheirOwnLength_data()
+    {
+        QTest::addColumn<bool>("complexInput");
+        QTest::addColumn<int>("ch1Count");
+        QTest::addColumn<int>("ch2Count");
+        QTest::newRow("CH1 shorter") << false << 100 << 300;
+        QTest::newRow("CH2 shorter") << false << 300 << 60;
+        QTest::newRow("complex, CH2 shorter") << true << 200 << 50;
+        QTest::newRow("complex, CH2 longer") << true << 90 << 256;
+        QTest::newRow("complex, CH2 empty") << true << 200 << 0;
+    }
+    void channelsOfTheirOwnLength()
+    {
+        QFETCH(bool, complexInput);
+        QFETCH(int, ch1Count);
+        QFETCH(int, ch2Count);
+        const auto randomSamples = [](int count) {
+            QVector<signed char> samples(count);
+            for (signed char &s : samples)
+                s = static_cast<signed char>(QRandomGenerator::global()->bounded(-128, 128));
+            return samples;
+        };
+        const QVector<signed char> ch1 = randomSamples(ch1Count), ch2 = randomSamples(ch2Count);
+        // Without a quadrature channel both parts get the weighted sample.
+        const auto expected = [](const QVector<signed char> &real, const QVector<signed char> *quadrature) {
+            const int count = qMin(real.size(), 256);
+            const QVector<double> weights = FftWindow::build(FftWindow::Hann, count);
+            QVector<complex> bins(256);
+            for (int i = 0; i < count; ++i) {
+                const double re = weights[i] * real[i];
+                if (!quadrature)
+                    bins[i] = complex(re, re);
+                else
+                    bins[i] = complex(re, i < quadrature->size() ? weights[i] * quadrature->at(i) : 0.0);
+            }
+            CFFT::Forward(bins.data(), 256);
+            QVector<double> values;
+            for (int j = 0; j < 128; ++j)
+                values << Spectrum::scaled(bins[j].abs(), false);
+            return values;
+        };
+        const auto same = [](const QVector<double> &a, const QVector<double> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (int j = 0; j < a.size(); ++j)
+                if (std::fabs(a[j] - b[j]) > 1e-9)
+                    return false;
+            return true;
+        };
+        Spectrum::Settings settings;
+        settings.complexInput = complexInput;
+        FftWindow window(FftWindow::Hann);
+        const auto traces = Spectrum::compute({ch1.constData(), ch1Count}, {ch2.constData(), ch2Count}, window,
+                                              settings);
+        if (complexInput) {
+            QVERIFY(same(traces.ch1, expected(ch1, &ch2)));
+            QVERIFY(traces.ch2.isEmpty());
+        } else {
+            QVERIFY(same(traces.ch1, expected(ch1, nullptr)));
+            QVERIFY(same(traces.ch2, expected(ch2, nullptr)));
         }
     }
 
@@ -263,8 +330,8 @@ private slots:
         Spectrum::Settings settings;
         settings.complexInput = true;
         settings.ringStart = ringStart;
-        const auto traces = Spectrum::compute(ch1.constData(), ch2.constData(), 256,
-                                              FftWindow::build(FftWindow::Rectangular, 256), settings);
+        FftWindow window(FftWindow::Rectangular);
+        const auto traces = Spectrum::compute({ch1.constData(), 256}, {ch2.constData(), 256}, window, settings);
         QCOMPARE(traces.ch1.size(), 128);
         for (int j = 0; j < 128; ++j)
             QCOMPARE(traces.ch1[j], Spectrum::scaled(bins[(firstBin + j) % 256].abs(), false));

@@ -400,6 +400,13 @@ private slots:
         QCOMPARE(shown.ch1MaxY, measured.ch1MaxY);
         QCOMPARE(shown.ch2MinY, measured.ch2MinY);
         QCOMPARE(shown.ch2MaxY, measured.ch2MaxY);
+        // The samples the spectrum and XY take are the frame's blocks.
+        const auto block = [&](std::size_t offset) {
+            const auto *first = reinterpret_cast<const signed char *>(frame.data()) + offset;
+            return std::vector<signed char>(first, first + 768);
+        };
+        QVERIFY(shown.ch1ShownSamples == block(ScopeFrame::ch1BlockOffset()));
+        QVERIFY(shown.ch2ShownSamples == block(ScopeFrame::ch2BlockOffset(768, 3)));
     }
 
     // A file may hold values no sample gives: they read as the nearest
@@ -419,6 +426,7 @@ private slots:
         // 127, -128, 3 and 4: no period, the mean over all four.
         QCOMPARE(int(shown.ch1Record.period), 0);
         QCOMPARE(int(shown.ch1Record.average), 6 * 128 / 4);
+        QVERIFY(shown.ch1ShownSamples == std::vector<signed char>({127, -128, 3, 4}));
         QCOMPARE(int(TraceBuilder::rawSample(640 + 1.5625 * -3.6, 640)), -4);
         QCOMPARE(int(TraceBuilder::rawSample(qQNaN(), 640)), 0);
 

@@ -13,8 +13,10 @@
 #include "recordframes.h"
 #include "wavetext.h"
 #include "scopevalues.h"
+#include "fftspectrum.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 using namespace ScopeFrameFeeder;
@@ -74,6 +76,28 @@ bool near(double value, double expected)
     return qAbs(value - expected) <= qMax(qAbs(expected) * 0.01, 0.006);
 }
 
+using RawSamples = std::vector<signed char>;
+using Points = QVector<QPair<double, double>>;
+
+// The graph's points in key order, equal keys by value.
+Points pointsOf(const QCPGraph *graph)
+{
+    Points points;
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+        points << qMakePair(it->key, it->value);
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+// The trace an analog channel draws of raw samples, its zero line at the centre.
+QVector<double> plottedAtCentre(const RawSamples &samples)
+{
+    QVector<double> values;
+    for (signed char s : samples)
+        values << 640 + 1.5625 * s;
+    return values;
+}
+
 // A square of `period` samples between raw -amplitude and +amplitude, as
 // CH1 draws it at the centre.
 QVector<double> squareTrace(int samples, int period, int amplitude)
@@ -90,6 +114,26 @@ class TestWaveFiles : public QObject
     Q_OBJECT
 
     QTemporaryDir folder;
+
+    // Puts `file` on the plot: loaded as a wave, or played as a record of
+    // `frames` copies of it at `timeBase`, with START pressed.
+    void putOnThePlot(VeskInterface &w, const WaveText::Frame &file, bool played, int timeBase, int frames)
+    {
+        if (played) {
+            const QString path = folder.filePath("played.vsp");
+            writeText(path, WaveText::recordBlock(timeBase, file).repeated(frames));
+            w.wavePlay(path);
+            QVERIFY(w.playActive);
+            w.ui->stopButton->click();
+        } else {
+            const QString path = folder.filePath("loaded.vsp");
+            writeText(path, WaveText::waveFile(file));
+            ModalAnswerer answerer;
+            answerer.fileAnswers << path;
+            w.ui->loadWave->click();
+            QVERIFY(w.waveLoaded);
+        }
+    }
 
 private slots:
     void init()
@@ -331,6 +375,8 @@ private slots:
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), longWave.mid(0, 256));
         QCOMPARE(valuesOf(w.ch2Graph).size(), 0);
+        // Captured from the wave shown, the reference is as long as the wave.
+        QCOMPARE(valuesOf(w.ch1RefGraph), longWave.mid(0, 256));
         recipe.blocks = 2;
         configure(w, recipe);
         recipe.frameNumber = 2;
@@ -338,7 +384,7 @@ private slots:
         show(w, longer);
         QCOMPARE(valuesOf(w.ch1Graph), longWave);
         QCOMPARE(log.messages().filter("sizes"), QStringList());
-        QCOMPARE(valuesOf(w.ch1RefGraph).size(), 256);
+        QCOMPARE(valuesOf(w.ch1RefGraph), longWave);
     }
 
     void truncatedWaveFileLoadsWhatItHas()
@@ -529,22 +575,9 @@ private slots:
             show(w, live);
         readsLike(liveTrace, 60, 32, liveTimeBase);
 
-        ModalAnswerer answerer;
         WaveText::Frame file;
         file.traces[0] = fileTrace;
-        if (played) {
-            const QString path = folder.filePath("played.vsp");
-            writeText(path, WaveText::recordBlock(playedTimeBase, file) + WaveText::recordBlock(playedTimeBase, file));
-            w.wavePlay(path);
-            QVERIFY(w.playActive);
-            ui->stopButton->click();
-        } else {
-            const QString path = folder.filePath("loaded.vsp");
-            writeText(path, WaveText::waveFile(file));
-            answerer.fileAnswers << path;
-            ui->loadWave->click();
-            QVERIFY(w.waveLoaded);
-        }
+        putOnThePlot(w, file, played, playedTimeBase, 2);
         show(w, live);
         QCOMPARE(valuesOf(w.ch1Graph), fileTrace);
         readsLike(fileTrace, 20, 64, played ? playedTimeBase : liveTimeBase);
@@ -553,6 +586,138 @@ private slots:
         QVERIFY(!w.playActive && !w.waveLoaded);
         show(w, live);
         readsLike(liveTrace, 60, 32, liveTimeBase);
+    }
+
+    // While a file's traces are shown, the spectrum, the XY picture and what
+    // Capture takes are the file's, not the hidden live signal's; once the
+    // file is cleared or played out, the spectrum and XY follow the live
+    // frames again, and a reference taken from the file stays until the next
+    // Capture.
+    void spectrumXyAndCaptureTakeTheFile_data()
+    {
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("ch1Values");
+        QTest::addColumn<int>("ch2Values");
+        for (const bool played : {false, true})
+            for (const char *view : {"spectrum", "XY", "capture"})
+                QTest::addRow("%s, %s", played ? "played record" : "loaded wave", view)
+                    << played << QString(view) << 256 << 256;
+        QTest::newRow("loaded wave, spectrum of fewer than 256 values") << false << "spectrum" << 100 << 180;
+        QTest::newRow("played record, XY without CH1") << true << "XY" << 0 << 256;
+        QTest::newRow("loaded wave, IQ") << false << "IQ" << 256 << 256;
+        QTest::newRow("played record, IQ without CH2") << true << "IQ" << 200 << 0;
+    }
+    void spectrumXyAndCaptureTakeTheFile()
+    {
+        QFETCH(bool, played);
+        QFETCH(QString, view);
+        QFETCH(int, ch1Values);
+        QFETCH(int, ch2Values);
+        VeskInterface w;
+        Ui_VeskInterface *ui = w.ui;
+        // A signal as raw samples and as the plot draws them.
+        struct Signal
+        {
+            RawSamples ch1, ch2;
+            QVector<double> ch1Values, ch2Values;
+        };
+        // Live: a fast square on CH1, a ramp on CH2.
+        FrameRecipe recipe;
+        recipe.ch2 = true;
+        recipe.ch1Sample = [](int i) { return i % 32 < 16 ? 60 : -60; };
+        recipe.ch2Sample = [](int i) { return i % 50 - 25; };
+        configure(w, recipe);
+        const QByteArray liveFrame = makeFrame(recipe);
+        Signal live;
+        for (int i = 0; i < 256; ++i) {
+            live.ch1.push_back(static_cast<signed char>(recipe.ch1Sample(i)));
+            live.ch2.push_back(static_cast<signed char>(recipe.ch2Sample(i)));
+        }
+        live.ch1Values = plottedAtCentre(live.ch1);
+        live.ch2Values = plottedAtCentre(live.ch2);
+        // The file: a slow sine on CH1 and a larger cosine on CH2, drawn as
+        // the file's text gives them back.
+        const auto wave = [](int count, double phase, int amplitude) {
+            RawSamples samples;
+            for (int i = 0; i < count; ++i)
+                samples.push_back(static_cast<signed char>(std::lround(amplitude * std::sin(2 * M_PI * i / 64 + phase))));
+            return samples;
+        };
+        Signal file;
+        file.ch1 = wave(ch1Values, 0, 40);
+        file.ch2 = wave(ch2Values, M_PI / 2, 50);
+        WaveText::Frame written;
+        written.traces[0] = plottedAtCentre(file.ch1);
+        written.traces[1] = plottedAtCentre(file.ch2);
+        int missing = 0;
+        QString error;
+        const WaveText::Frame readBack = WaveText::parseWaveFile(WaveText::waveFile(written), &missing, &error);
+        QVERIFY(error.isEmpty());
+        file.ch1Values = readBack.traces[0];
+        file.ch2Values = readBack.traces[1];
+
+        const bool spectrum = view == "spectrum" || view == "IQ";
+        if (spectrum) {
+            ui->checkBoxFFTTrace->click();
+            ui->checkBoxFFTCH1->setChecked(true);
+            ui->checkBoxFFTCH2->setChecked(true);
+            ui->checkBoxIQFFT->setChecked(view == "IQ");
+        }
+        ui->xyMode->setChecked(view == "XY");
+        ui->refCH1->setChecked(view == "capture");
+        ui->refCH2->setChecked(view == "capture");
+        const auto showsTheSignalOf = [&](const Signal &signal) {
+            if (spectrum) {
+                Spectrum::Settings settings;
+                settings.complexInput = view == "IQ";
+                FftWindow window(w.fftWindow.type());
+                const auto expected = Spectrum::compute({signal.ch1.data(), int(signal.ch1.size())},
+                                                        {signal.ch2.data(), int(signal.ch2.size())}, window, settings);
+                QCOMPARE(valuesOf(w.fftCh1Graph), expected.ch1);
+                QCOMPARE(valuesOf(w.fftCh2Graph), expected.ch2);
+            }
+            if (view == "XY") {
+                Points expected;
+                for (std::size_t k = 0; k < qMin(signal.ch1.size(), signal.ch2.size()); ++k)
+                    expected << qMakePair(w.xyZeroKey() + signal.ch1[k] * (1.5625 * w.xyKeysPerPlotY()),
+                                          signal.ch2Values.at(int(k)));
+                std::sort(expected.begin(), expected.end());
+                QCOMPARE(pointsOf(w.ch1Graph), expected);
+            }
+        };
+        const auto referencesAre = [&](const Signal &signal) {
+            QCOMPARE(valuesOf(w.ch1RefGraph), signal.ch1Values);
+            QCOMPARE(valuesOf(w.ch2RefGraph), signal.ch2Values);
+        };
+        show(w, liveFrame);
+        show(w, liveFrame);
+        showsTheSignalOf(live);
+
+        putOnThePlot(w, written, played, recipe.timeBase, 3);
+        show(w, liveFrame);
+        showsTheSignalOf(file);
+        if (view == "capture") {
+            ui->captureButton->click();
+            show(w, liveFrame);
+            referencesAre(file);
+        }
+
+        if (played) {
+            for (int f = 0; f < 5 && w.playActive; ++f)
+                show(w, liveFrame);
+            QVERIFY(!w.playActive);
+        } else {
+            ui->clearWaveButton->click();
+        }
+        show(w, liveFrame);
+        showsTheSignalOf(live);
+        if (view == "capture") {
+            referencesAre(file);
+            ui->captureButton->click();
+            show(w, liveFrame);
+            referencesAre(live);
+        }
     }
 
     // STOP holds a running playback on its frame: redraws and frames show
