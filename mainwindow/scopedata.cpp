@@ -197,11 +197,18 @@ void VeskInterface::scopeProcessFrame(bool newFrame)
     }
     ui->plotterWidget->setPersistenceDrawing(persistence);
     if (settings.xyMode) {
-        clearTrace(ch1Graph);
-        clearTrace(ch2Graph);
+        // The plot holds the XY figure alone: what the other graphs drew
+        // before would stay over it, frozen, whatever the signal does.
+        for (QCPGraph *graph : {ch1Graph, ch2Graph, ch1RefGraph, ch2RefGraph, fftCh1Graph, fftCh2Graph})
+            clearTrace(graph);
         for (int h = 0; h < FrameHistory::maxDepth; ++h) {
             clearTrace(ch1PersistenceGraphs[h]);
             clearTrace(ch2PersistenceGraphs[h]);
+        }
+        for (int bit = 0; bit < TraceBuilder::logicChannels; ++bit) {
+            for (QCPGraph *graph : {logicGraphs[bit], logicGraphs2[bit], logicRefGraphs[bit]})
+                clearTrace(graph);
+            logicLabels[bit]->setVisible(false);
         }
         // CH1 is the key, so the points are not in key order.
         const int points = qMin(traces.keys.size(), traces.ch2.size());

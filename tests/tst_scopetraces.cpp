@@ -316,15 +316,26 @@ private slots:
         recipe.ch2 = true;
         recipe.logic = true;
         configure(w, recipe);
-        w.ui->xyMode->setChecked(true);
         w.ui->checkBoxFFTTrace->setChecked(true);
+        w.ui->refCH1->setChecked(true);
+        w.ui->refLogic->setChecked(true);
+        w.captureRequest = true;
         const QByteArray bytes = makeFrame(recipe);
         deliver(w, bytes);
         tick(w);
+        const QList<QCPGraph *> others = {w.ch2Graph, w.logicGraphs[0], w.logicGraphs2[0], w.logicRefGraphs[0],
+                                          w.ch1RefGraph, w.fftCh1Graph};
+        for (QCPGraph *graph : others)
+            QVERIFY(graph->dataCount() > 0);
+        QVERIFY(w.logicLabels[0]->visible());
+        // Nothing drawn before stays over the XY figure.
+        w.ui->xyMode->setChecked(true);
+        w.replotRequest = true;
+        tick(w);
         QCOMPARE(w.ch1Graph->dataCount(), 256);
-        QCOMPARE(w.ch2Graph->dataCount(), 0);
-        QCOMPARE(w.logicGraphs[0]->dataCount(), 0);
-        QCOMPARE(w.fftCh1Graph->dataCount(), 0);
+        for (QCPGraph *graph : others)
+            QCOMPARE(graph->dataCount(), 0);
+        QVERIFY(!w.logicLabels[0]->visible());
         // The graph keeps its points sorted by key: look one up.
         const double key = w.xyZeroKey() + qint8(recipe.ch1Sample(10)) * 1.5625 / 2;
         const auto point = w.ch1Graph->data()->findBegin(key, false);
