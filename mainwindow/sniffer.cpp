@@ -33,8 +33,10 @@ void VeskInterface::sniffDataShow()
         return;
     }
     sniffLastSequence = header.frameNumber;
+    // Noted also while paused, so that the newest indexes are the device's.
+    const bool sentAfterClear = sniffRings.noteFrame(header.writeIndex1, header.writeIndex2);
     // Paused: the frame counts as seen, the panes and the bar stay as they are.
-    if (ui->pauseSnifferButton->isChecked())
+    if (!sentAfterClear || ui->pauseSnifferButton->isChecked())
         return;
 
     QProgressBar *bar = ui->progressBarSnifferBufferFill;

@@ -52,6 +52,12 @@ void VeskInterface::on_pauseSnifferButton_clicked()
 
 void VeskInterface::on_pushButtonSnifferClear_clicked()
 {
+    // During a run the panes and the bar start over with the emptied rings,
+    // as at a start; a stopped run keeps its last text.
+    if (ui->startSnifferButton->text() == tr("STOP")) {
+        sniffRings.clear();
+        sniffProtocolWidgetClear();
+    }
     libUsbDevice.controlWriteTransfer(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR, 0);
 }
 

@@ -1,6 +1,6 @@
 // Sniffer frames through the window without an instrument: which reads are
 // taken, which are logged, what each protocol's panes and the fill bar show,
-// pause, circular mode, and the run panel's states.
+// pause, clear, circular mode, and the run panel's states.
 #include "testmain.h"
 
 #include "logcapture.h"
@@ -298,6 +298,44 @@ private slots:
         QCOMPARE(rx().size(), 1536 * 3);
         QVERIFY(rx().startsWith(QLatin1String("5a 00 ")));
         QCOMPARE(bar()->value(), 1535);
+    }
+
+    // Clear during a run empties the panes and the bar. A frame the
+    // instrument sent before it emptied its rings is passed over, also one
+    // that arrives while paused; the emptied rings are shown from their
+    // start, not as wrapped. A stopped run keeps its text.
+    void clearStartsTheViewOver()
+    {
+        const Ui_VeskInterface *ui = window->ui;
+        const auto mosi = [ui] { return ui->mosiTextEdit->toPlainText(); };
+        ui->checkBoxCircular->setChecked(true);
+        offer(snifferFrame(1, PROTOCOL_SPI, 400, 400));
+        QCOMPARE(mosi().size(), 400 * 3);
+
+        ui->pushButtonSnifferClear->click();
+        QCOMPARE(mosi(), QString());
+        QCOMPARE(bar()->value(), 0);
+        offer(snifferFrame(2, PROTOCOL_SPI, 404, 404));
+        QCOMPARE(mosi(), QString());
+        QCOMPARE(bar()->value(), 0);
+
+        // The rings' new start arrives while paused and is noted all the same.
+        ui->pauseSnifferButton->click();
+        offer(snifferFrame(3, PROTOCOL_SPI, 4, 4));
+        ui->pauseSnifferButton->click();
+        std::vector<uint8_t> frame = snifferFrame(4, PROTOCOL_SPI, 600, 600);
+        frame[SNIFF_SPI_MOSI_OFFSET] = 0x9f;
+        offer(frame);
+        QCOMPARE(mosi().size(), 600 * 3);
+        QVERIFY(mosi().startsWith(QLatin1String("9f 00 ")));
+        QCOMPARE(bar()->value(), 600);
+
+        ui->startSnifferButton->click();
+        QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("START"));
+        const QString kept = mosi();
+        ui->pushButtonSnifferClear->click();
+        QCOMPARE(mosi(), kept);
+        QCOMPARE(bar()->value(), 600);
     }
 
     void fullRingFillsTheBar()

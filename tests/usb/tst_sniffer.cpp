@@ -1,7 +1,7 @@
 // The sniffer page against the simulated instrument: a started run fills the
 // protocol's panes with what the instrument captures on its bus; pause holds
-// the view, clear empties the instrument's rings, and the run ends on the
-// wire as the buttons say.
+// the view, clear empties the instrument's rings and shows nothing the bus
+// did not carry, and the run ends on the wire as the buttons say.
 #include "usbtestmain.h"
 
 #include "usbwindowtest.h"
@@ -10,6 +10,7 @@
 #include "veskinterface.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include <memory>
 
@@ -21,6 +22,50 @@ constexpr int framesTimeoutMs = 15000;
 bool isRequest(const WireRecord &record, uint8_t request, int index)
 {
     return record.kind == WireRecord::Control && record.request == request && record.index == index;
+}
+
+QString hexText(const QByteArray &bytes)
+{
+    QString text;
+    for (char byte : bytes)
+        text += QString::asprintf("%02x ", uint8_t(byte));
+    return text;
+}
+
+// A pane and the text one message of the simulated bus gives in it.
+struct PaneMessage
+{
+    QString pane;
+    QString message;
+};
+
+// The hex texts of the simulated instrument's fixed messages, pane by pane,
+// and how many ring slots one message fills in the fuller ring.
+QVector<PaneMessage> busMessages(int protocol, int *slotsPerMessage)
+{
+    switch (protocol) {
+    case PROTOCOL_UART:
+        *slotsPerMessage = 19;
+        return {{"rxTextEdit", hexText("pong from VESKSIM\r\n")}, {"txTextEdit", hexText("ping\r\n")}};
+    case PROTOCOL_SPI:
+        *slotsPerMessage = 4;
+        return {{"mosiTextEdit", QStringLiteral("9f 00 00 00 ")}, {"misoTextEdit", QStringLiteral("ff 56 53 4d ")}};
+    case PROTOCOL_I2C:
+        *slotsPerMessage = 5;
+        return {{"i2cPlainTextEdit", QStringLiteral("<Start> <Address:>50<W><A> 1f<A> 00<A> <Stop>\n")}};
+    default:
+        *slotsPerMessage = 22;
+        return {{"plainTextEditParallel", hexText("VESKSIM parallel port\n")}};
+    }
+}
+
+// Messages a pane text is made of, or -1 when it is anything but whole
+// messages from the start of the ring: a slot the bus never wrote shows as
+// a byte the message does not have at that place.
+int wholeMessages(const QString &text, const QString &message)
+{
+    const int count = text.size() / message.size();
+    return text == message.repeated(count) ? count : -1;
 }
 
 } // namespace
@@ -93,6 +138,112 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(edit->toPlainText().size() >= expected.size(), framesTimeoutMs);
         QCOMPARE(edit->toPlainText().left(expected.size()), expected);
         QVERIFY(window->ui->progressBarSnifferBufferFill->value() > 0);
+    }
+
+    // Clear never shows a byte the bus did not carry. During a run the panes
+    // and the bar start over with the emptied rings, also when a frame sent
+    // before the clear is still on its way (held in the link here); with the
+    // run stopped the panes keep their text, and the next run shows the bus.
+    void clearShowsOnlyTheBus_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<bool>("circular");
+        QTest::addColumn<bool>("running");
+        const QVector<QPair<int, const char *>> protocols = {{PROTOCOL_UART, "UART"},
+                                                              {PROTOCOL_SPI, "SPI"},
+                                                              {PROTOCOL_I2C, "I2C"},
+                                                              {PROTOCOL_PARALLEL, "parallel"}};
+        for (const auto &protocol : protocols)
+            for (bool circular : {true, false})
+                for (bool running : {true, false})
+                    QTest::addRow("%s, %s, %s", protocol.second, circular ? "circular" : "loop",
+                                  running ? "running" : "stopped")
+                        << protocol.first << circular << running;
+    }
+
+    void clearShowsOnlyTheBus()
+    {
+        QFETCH(int, protocol);
+        QFETCH(bool, circular);
+        QFETCH(bool, running);
+        startRun(protocol, false);
+        if (QTest::currentTestFailed())
+            return;
+        Ui_VeskInterface *ui = window->ui;
+        QProgressBar *bar = ui->progressBarSnifferBufferFill;
+        ui->checkBoxCircular->setChecked(circular);
+        int slotsPerMessage = 0;
+        const QVector<PaneMessage> messages = busMessages(protocol, &slotsPerMessage);
+        QVector<QPlainTextEdit *> panes;
+        for (const PaneMessage &message : messages) {
+            panes << window->findChild<QPlainTextEdit *>(message.pane);
+            QVERIFY(panes.last());
+        }
+        QPlainTextEdit *first = panes.first();
+        const QString &firstMessage = messages.first().message;
+        QTRY_VERIFY_WITH_TIMEOUT(wholeMessages(first->toPlainText(), firstMessage) >= 3, framesTimeoutMs);
+        if (!running) {
+            ui->startSnifferButton->click();
+            QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("START"));
+        }
+        QStringList before;
+        for (const QPlainTextEdit *pane : panes)
+            before << pane->toPlainText();
+        const int barBefore = bar->value();
+
+        // Every text and bar value from the clear on, while this test runs.
+        QObject recording;
+        QVector<QStringList> shown(panes.size());
+        for (int i = 0; i < panes.size(); ++i)
+            connect(panes[i], &QPlainTextEdit::textChanged, &recording,
+                    [&shown, &panes, i] { shown[i] << panes[i]->toPlainText(); });
+        QVector<int> barValues;
+        connect(bar, &QProgressBar::valueChanged, &recording, [&barValues](int value) { barValues << value; });
+
+        // A frame with news, sent and not yet taken, is on its way when
+        // Clear is pressed.
+        if (running) {
+            window->libUsbDevice.holdDelivery(true);
+            QVERIFY(QTest::qWaitFor(
+                [this] {
+                    const std::vector<uint8_t> frame = instrument->lastFrame();
+                    return frame.size() > 2 && (frame[1] | frame[2] << 8) != window->sniffLastSequence;
+                },
+                framesTimeoutMs));
+        }
+        const size_t from = instrument->wireLog().size();
+        ui->pushButtonSnifferClear->click();
+        if (running) {
+            window->libUsbDevice.holdDelivery(false);
+            for (const QPlainTextEdit *pane : panes)
+                QCOMPARE(pane->toPlainText(), QString());
+            QCOMPARE(bar->value(), 0);
+        }
+        QVERIFY(instrument->waitForRequest(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR, framesTimeoutMs, from) >= 0);
+        if (!running) {
+            QTest::qWait(300);
+            for (int i = 0; i < panes.size(); ++i)
+                QCOMPARE(panes[i]->toPlainText(), before[i]);
+            QCOMPARE(bar->value(), barBefore);
+            ui->startSnifferButton->click();
+            QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("STOP"));
+        }
+        // Frames enough for a few messages, each taken as it comes; a pane
+        // that is no run of messages ends the wait at once.
+        const uint64_t sent = instrument->framesSent();
+        const auto messagesShown = [&] { return wholeMessages(first->toPlainText(), firstMessage); };
+        QTRY_VERIFY_WITH_TIMEOUT(instrument->framesSent() >= sent + 8 && (messagesShown() >= 2 || messagesShown() < 0),
+                                 framesTimeoutMs);
+        for (int i = 0; i < panes.size(); ++i)
+            for (const QString &text : shown[i])
+                QVERIFY2(wholeMessages(text, messages[i].message) >= 0,
+                         qPrintable(messages[i].pane + ": " + text.left(120)));
+        // The bar restarted with the rings: it reads the slots of the
+        // messages shown, and never more on the way there.
+        const int filled = messagesShown() * slotsPerMessage;
+        QCOMPARE(bar->value(), filled);
+        for (int value : barValues)
+            QVERIFY2(value <= filled, qPrintable(QString::number(value)));
     }
 
     void pauseClearAndStop()
