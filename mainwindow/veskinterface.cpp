@@ -8,6 +8,7 @@
 #include "dockscrollarea.h"
 #include "dockwidthregain.h"
 #include "escapeabandonsentry.h"
+#include "keyboardfocusinview.h"
 #include "log.h"
 #include "numberformat.h"
 #include "optionsmetatypes.h"
@@ -51,6 +52,8 @@ VeskInterface::VeskInterface(QWidget *parent)
 {
     BundledFonts::install();
     ApplicationStyle::install();
+    // In the docks' pages and the dialogs that scroll.
+    KeyboardFocusInView::install();
 
     // The options live for the whole run; the Settings dialog reaches them
     // through the map by class name.

@@ -234,16 +234,21 @@ bool VeskInterface::waveReadText(QFile &file, QString *text)
 
 void VeskInterface::on_playButton_clicked()
 {
-    // A cancelled dialog leaves the status of a playback or recording.
     const QString status = ui->label_13->text();
-    ui->label_13->setText(tr("Reading data from file. Please wait"));
+    const QString waiting = tr("Reading data from file. Please wait");
+    ui->label_13->setText(waiting);
     const QString name = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Choose file with recorded wave"),
                                                       QString(), QStringLiteral("Vesk files (*.vsp)"));
     activateWindow();
-    if (name.isEmpty())
-        ui->label_13->setText(status);
-    else
+    if (!name.isEmpty()) {
         wavePlay(name);
+        return;
+    }
+    // Cancelled: the status of a playback or recording comes back, unless
+    // another was written while the dialog was open (a first read finished
+    // or refused, a playback's end).
+    if (ui->label_13->text() == waiting)
+        ui->label_13->setText(status);
 }
 
 void VeskInterface::wavePlay(QString fileName)

@@ -376,6 +376,7 @@ private slots:
 
     // Without an instrument START writes nothing and the panel stays idle;
     // a run, as a start with one leaves the panel, ends with a protocol page.
+    // What START sends to an instrument is checked against the simulated one.
     void snifferRunAndStop()
     {
         QPushButton *start = window->ui->startSnifferButton;

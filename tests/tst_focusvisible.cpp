@@ -1,8 +1,8 @@
 // Walking with Tab alone: every control the keyboard focus lands on looks
-// different with the focus than without it. The main window is walked with
-// each page of its tab widgets shown, in each plot theme; the Settings
-// dialog on each of its pages and their tabs; About and the custom theme's
-// dialog as they open.
+// visibly different with the focus than without it. The main window is
+// walked with each page of its tab widgets shown, in each plot theme; the
+// Settings dialog on each of its pages and their tabs; About and the custom
+// theme's dialog as they open.
 #include "testmain.h"
 #include "veskinterface.h"
 
@@ -10,28 +10,49 @@
 #include "globaloptions.h"
 #include "scopeoptions.h"
 #include "settings.h"
+#include "widgetname.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QtMath>
 #include <QTabWidget>
 
 namespace {
 
-QString nameOf(const QWidget *widget)
+// What a picture of a widget looks like on the window behind it: a flat
+// button's picture, for one, is partly transparent.
+QImage onWindow(const QImage &picture, const QColor &window)
 {
-    QString name = QString::fromLatin1(widget->metaObject()->className());
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
-            name += QLatin1Char(' ') + w->objectName();
-            break;
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    QImage seen(image.size(), QImage::Format_RGB32);
+    seen.fill(window);
+    QPainter(&seen).drawImage(0, 0, image);
+    return seen;
+}
+
+// Pixels that look different in two pictures of the same size: their
+// colours lie an eighth of the way from black to white apart or more, summed
+// over the channels. A faint mark, such as a focus frame drawn in nearly the
+// tone of the highlight under it, does not.
+int visiblyDifferingPixels(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differing += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) >= 96;
         }
     }
-    return name;
+    return differing;
 }
 
 // Tabs once round the chain from the control that has the focus and names,
-// with the view given, each stop that looks the same without the focus.
-// A chain the walk cannot come round is a fault of its own.
+// with the view given, each stop whose focus does not show: fewer pixels
+// change visibly with it than its letters are tall (an editable text's caret,
+// the least of the marks, is taller). A chain the walk cannot come round is a
+// fault of its own.
 QStringList unseenStops(QWidget *window, const QString &view)
 {
     QStringList unseen;
@@ -42,16 +63,19 @@ QStringList unseenStops(QWidget *window, const QString &view)
         QWidget *stop = QApplication::focusWidget();
         if (!stop || stops.contains(stop)) {
             if (!stop || stop != stops.first())
-                unseen << view + QStringLiteral(": the walk stops at ") + (stop ? nameOf(stop) : QStringLiteral("no control"));
+                unseen << view + QStringLiteral(": the walk stops at ") + (stop ? VeskTest::widgetName(stop) : QStringLiteral("no control"));
             break;
         }
         stops << stop;
-        const QImage focused = stop->grab().toImage();
+        const QColor window = stop->palette().color(QPalette::Window);
+        const QImage focused = onWindow(stop->grab().toImage(), window);
         stop->clearFocus();
-        const QImage unfocused = stop->grab().toImage();
+        const QImage unfocused = onWindow(stop->grab().toImage(), window);
         stop->setFocus(Qt::TabFocusReason);
-        if (focused == unfocused)
-            unseen << view + QStringLiteral(": ") + nameOf(stop);
+        const int letters = qCeil(stop->fontMetrics().ascent() * stop->devicePixelRatioF());
+        const int differing = visiblyDifferingPixels(focused, unfocused);
+        if (differing < letters)
+            unseen << view + QStringLiteral(": %1 (%2 pixels)").arg(VeskTest::widgetName(stop)).arg(differing);
     }
     return unseen;
 }

@@ -11,6 +11,7 @@
 #include "scopeoptions.h"
 #include "sharppicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -83,58 +84,64 @@ int colourDistance(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
-// Where a picture placed at `origin` lies in a shot, within a pixel (the
-// plot draws items half a pixel on): the place where most of its opaque
-// pixels show in their own colour.
-QPoint drawnOrigin(const QImage &shot, const QImage &picture, QPoint origin)
+// How much of a picture a shot shows with the picture's top-left corner at
+// `origin`: of its opaque pixels inside `clip`, those in their own colour.
+struct PictureSeen
 {
-    QPoint drawn = origin;
-    int mostSeen = -1;
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            const QPoint at = origin + QPoint(dx, dy);
-            int seen = 0;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    seen += picture.pixelColor(x, y).alpha() == 255
-                            && colourDistance(shot.pixelColor(at + QPoint(x, y)), picture.pixelColor(x, y)) < 30;
-            if (seen > mostSeen) {
-                mostSeen = seen;
-                drawn = at;
-            }
+    QPoint origin;
+    int opaque = 0;
+    int seen = 0;
+
+    // Eight in ten (the axes' ticks may cross it).
+    bool mostly() const { return opaque >= 6 && seen * 10 >= opaque * 8; }
+};
+
+PictureSeen pictureSeen(const QImage &shot, const QImage &picture, QPoint origin, const QRect &clip)
+{
+    PictureSeen result;
+    result.origin = origin;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor wanted = picture.pixelColor(x, y);
+            const QPoint at = origin + QPoint(x, y);
+            if (wanted.alpha() < 255 || !clip.contains(at))
+                continue;
+            ++result.opaque;
+            if (colourDistance(shot.pixelColor(at), wanted) < 30)
+                ++result.seen;
         }
     }
-    return drawn;
+    return result;
+}
+
+// The places within a pixel of `origin` (the plot draws items half a pixel
+// on), with how much of the picture each shows.
+QVector<PictureSeen> placesAround(const QImage &shot, const QImage &picture, QPoint origin, const QRect &clip)
+{
+    QVector<PictureSeen> places;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            places << pictureSeen(shot, picture, origin + QPoint(dx, dy), clip);
+    return places;
+}
+
+// Where a picture placed at `origin` lies in a shot: the place within a
+// pixel of it where most of its opaque pixels show in their own colour.
+PictureSeen drawnOrigin(const QImage &shot, const QImage &picture, QPoint origin)
+{
+    const QVector<PictureSeen> places = placesAround(shot, picture, origin, shot.rect());
+    return *std::max_element(places.begin(), places.end(),
+                             [](const PictureSeen &a, const PictureSeen &b) { return a.seen < b.seen; });
 }
 
 // Whether a shot of the plot shows an item's picture with its top-left
 // corner within a pixel of `topLeft`: eight in ten of the picture's opaque
-// pixels inside `clip` in their own colour (the axes' ticks cross it).
+// pixels inside `clip` in their own colour.
 bool pictureAt(const QImage &shot, const QPixmap &picture, const QPointF &topLeft, const QRect &clip)
 {
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            const QPoint origin = topLeft.toPoint() + QPoint(dx, dy);
-            int opaque = 0, seen = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const QColor wanted = image.pixelColor(x, y);
-                    if (wanted.alpha() < 255)
-                        continue;
-                    const QPoint at = origin + QPoint(x, y);
-                    if (!clip.contains(at))
-                        continue;
-                    ++opaque;
-                    if (colourDistance(shot.pixelColor(at), wanted) < 30)
-                        ++seen;
-                }
-            }
-            if (opaque >= 6 && seen * 10 >= opaque * 8)
-                return true;
-        }
-    }
-    return false;
+    const QVector<PictureSeen> places = placesAround(shot, image, topLeft.toPoint(), clip);
+    return std::any_of(places.begin(), places.end(), [](const PictureSeen &place) { return place.mostly(); });
 }
 
 // Pixels of the shot inside `area` whose colour lies within `tolerance` of `colour`.
@@ -668,8 +675,11 @@ private slots:
             QCOMPARE(SharpPicture::size(shown), QSizeF(QPixmap(item.picture).size()));
 
             const QImage picture = shown.toImage().convertToFormat(QImage::Format_ARGB32);
-            const QPoint origin =
+            const PictureSeen drawn =
                 drawnOrigin(withoutLines, picture, item.handle->topLeft->pixelPosition().toPoint() * ratio);
+            QVERIFY2(drawn.mostly(), qPrintable(QStringLiteral("%1: %2 of %3 pixels shown")
+                                                    .arg(item.picture).arg(drawn.seen).arg(drawn.opaque)));
+            const QPoint origin = drawn.origin;
             int crossed = 0;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)

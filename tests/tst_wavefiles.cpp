@@ -98,6 +98,25 @@ QVector<double> plottedAtCentre(const RawSamples &samples)
     return values;
 }
 
+// Frames at the time base 5 of the largest buffer with every trace on, each
+// value of twelve characters (few frames make up a size), written until the
+// file holds more than `bytes`; gives the number of frames.
+int writeLargeRecord(QFile &file, qint64 bytes)
+{
+    WaveText::Frame frame;
+    for (int trace = 0; trace < WaveText::traceCount; ++trace) {
+        for (int i = 0; i < 3840; ++i)
+            frame.traces[size_t(trace)].append(-1234567.0 * (1 + (i + trace) % 7));
+    }
+    const QByteArray block = WaveText::recordBlock(5, frame).toUtf8();
+    int frames = 0;
+    for (; file.size() <= bytes; ++frames) {
+        if (file.write(block) != block.size())
+            return -1;
+    }
+    return frames;
+}
+
 // A square of `period` samples between raw -amplitude and +amplitude, as
 // CH1 draws it at the centre.
 QVector<double> squareTrace(int samples, int period, int amplitude)
@@ -893,6 +912,75 @@ private slots:
         QVERIFY(w.ui->label_13->text().isEmpty());
     }
 
+    // Play cancelled gives the status line back as it found it, unless a
+    // status was written while the file dialog was open: a first read
+    // finished or refused, a playback's end, its early stop at damage.
+    void cancelledPlayLeavesATrueStatus_data()
+    {
+        QTest::addColumn<QString>("running");   // when Play is pressed
+        QTest::addColumn<QString>("status");
+        QTest::newRow("nothing playing") << "nothing" << "";
+        QTest::newRow("a recording") << "recording" << "Recording wave.";
+        QTest::newRow("a first read passes") << "first read" << "Load recorded wave";
+        QTest::newRow("a first read refuses") << "refused first read"
+                                              << "Not played: frame %1 has the time/div index 22, outside 0..21";
+        QTest::newRow("a playback ends") << "playback" << "";
+        QTest::newRow("a playback stops at damage") << "damaged playback"
+                                                    << "Playback stopped: frame 3 has no separator";
+    }
+    void cancelledPlayLeavesATrueStatus()
+    {
+        QFETCH(QString, running);
+        QFETCH(QString, status);
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        const QString path = folder.filePath("played.vsp");
+        std::function<bool()> whileOpen;   // what happens while the dialog is open
+        if (running == "recording") {
+            w.ui->recordButton->click();
+            QVERIFY(w.recording);
+        } else if (running.endsWith("first read")) {
+            // Two slices of the first pass: the second one comes while the dialog is open.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const int frames = writeLargeRecord(file, qint64(40) << 20);
+            QVERIFY(frames > 0);
+            if (running.startsWith("refused")) {
+                QVERIFY(file.write(WaveText::recordBlock(22, WaveText::Frame()).toUtf8()) > 0);
+                status = status.arg(frames + 1);
+            }
+            file.close();
+            ModalAnswerer answerer;
+            answerer.fileAnswers << path;
+            w.ui->playButton->click();
+            QVERIFY(w.playReader && !w.playActive);
+            QCOMPARE(w.ui->label_13->text(), QString("Reading data from file. Please wait"));
+            whileOpen = [&w] { return !w.playReader || w.playActive; };
+        } else if (running.endsWith("playback")) {
+            WaveText::Frame a, b, c;
+            a.traces[0] = {10, 20};
+            b.traces[0] = {30};
+            c.traces[0] = {40};
+            QString text = WaveText::recordBlock(0, a) + WaveText::recordBlock(0, b);
+            if (running.startsWith("damaged")) {
+                const QString third = WaveText::recordBlock(0, c);
+                text += third.left(third.size() / 2);
+            }
+            writeText(path, text);
+            w.wavePlay(path);
+            w.ui->stopButton->click();   // START: without an instrument it plays on by itself
+            QVERIFY(w.playActive);
+            QCOMPARE(w.ui->label_13->text(), QString("Load recorded wave"));
+            whileOpen = [&w] { return !w.playActive; };
+        }
+
+        ModalAnswerer answerer;
+        answerer.answerFileDialogWhen = whileOpen;
+        w.ui->playButton->click();
+        QCOMPARE(answerer.fileDialogTitles, QStringList{"Choose file with recorded wave"});
+        QCOMPARE(w.ui->label_13->text(), status);
+    }
+
     // A file given to Load or Play: a load that finds no wave says why and
     // leaves the wave shown before; a playback plays the whole frames before
     // any damage and says where it stopped.
@@ -1003,22 +1091,15 @@ private slots:
         VeskInterface w;
         configure(w, FrameRecipe());
         w.ui->samplingSlider->setValue(7);
-        // Frames of the largest buffer with every trace on, each value of
-        // twelve characters: few frames make up the size.
-        WaveText::Frame frame;
-        for (int trace = 0; trace < WaveText::traceCount; ++trace) {
-            for (int i = 0; i < 3840; ++i)
-                frame.traces[size_t(trace)].append(-1234567.0 * (1 + (i + trace) % 7));
-        }
-        const QByteArray block = WaveText::recordBlock(5, frame).toUtf8();
         const QString path = folder.filePath("large.vsp");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        int frames = 0;
-        for (; file.size() <= qint64(256) << 20; ++frames)
-            QCOMPARE(file.write(block), qint64(block.size()));
+        const int frames = writeLargeRecord(file, qint64(256) << 20);
+        QVERIFY(frames > 0);
         const qint64 size = file.size();
-        QVERIFY(file.write(WaveText::recordBlock(22, frame).toUtf8()) > block.size());
+        WaveText::Frame frame;
+        frame.traces[0] = {10, 20};
+        QVERIFY(file.write(WaveText::recordBlock(22, frame).toUtf8()) > 0);
         file.close();
 
         LogCapture log;

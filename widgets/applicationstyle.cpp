@@ -1,19 +1,23 @@
 #include "applicationstyle.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyleOption>
 #include <QTextEdit>
 
 namespace {
 
-bool isReadOnlyTextView(const QWidget *widget)
+// Views whose focus the style shows too faintly or not at all: a read-only
+// text view has no caret, a list's focus frame is lost in the current row's
+// highlight.
+bool showsFocusAsLineEdit(const QWidget *widget)
 {
     if (const auto *text = qobject_cast<const QTextEdit *>(widget))
         return text->isReadOnly();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
         return plain->isReadOnly();
-    return false;
+    return qobject_cast<const QListWidget *>(widget);
 }
 
 } // namespace
@@ -53,8 +57,8 @@ QRect ApplicationStyle::subControlRect(ComplexControl control, const QStyleOptio
 void ApplicationStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
 {
-    if (element == CE_ShapedFrame && (option->state & State_HasFocus) && isReadOnlyTextView(widget)) {
-        // No caret shows there: the outline of a focused line edit does.
+    if (element == CE_ShapedFrame && (option->state & State_HasFocus) && showsFocusAsLineEdit(widget)) {
+        // The outline of a focused line edit shows it.
         proxy()->drawPrimitive(PE_FrameLineEdit, option, painter, widget);
         return;
     }

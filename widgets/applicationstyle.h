@@ -11,7 +11,8 @@
 // The keyboard's focus shows where the style shows none: a dialog's default
 // push button wears the highlighted frame with or without the focus, so
 // with it the button also wears the style's focus frame; a read-only text
-// view, which has no caret, gets the frame of a focused line edit.
+// view, which has no caret, and a list, whose current row's focus frame is
+// lost in its highlight, get the frame of a focused line edit.
 class ApplicationStyle : public QProxyStyle
 {
     Q_OBJECT

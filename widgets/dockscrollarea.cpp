@@ -7,8 +7,10 @@ DockScrollArea::DockScrollArea(QWidget *content, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     // A container, not a Tab stop: it would hold the focus with nothing to
-    // show for it. Tabbing to a control scrolls that control into view, and
-    // the page keys a control does not take still scroll the area.
+    // show for it; the page keys a control does not take still scroll the
+    // area. The area scrolls a control into view only when the focus moves
+    // to it from another of its own controls; KeyboardFocusInView does it
+    // wherever the keyboard's focus comes from.
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);

@@ -20,6 +20,8 @@ void ModalAnswerer::answer()
         messages.append(box->windowTitle() + QStringLiteral(" / ") + box->text());
         box->done(QMessageBox::Ok);
     } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        if (answerFileDialogWhen && !answerFileDialogWhen())
+            return;
         fileDialogTitles.append(dialog->windowTitle());
         const QString path = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
         if (path.isEmpty()) {

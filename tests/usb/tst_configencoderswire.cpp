@@ -116,6 +116,39 @@ private slots:
         QTEST(traffic(), "wire");
     }
 
+    // START sends the strobe edge the selector shows and the sniffer's mode
+    // with the run request (their order is the "sniffer start" row's); the
+    // same button's STOP gives the mode back to the scope.
+    void snifferStartAndStop_data()
+    {
+        QTest::addColumn<int>("strobe");
+        QTest::newRow("falling edge") << 1;
+        QTest::newRow("both edges") << 2;
+    }
+    void snifferStartAndStop()
+    {
+        QFETCH(int, strobe);
+        {
+            // Chosen before, its own write is not what START sends.
+            const QSignalBlocker blocker(window->ui->comboBoxSniffParallelStrobe);
+            window->ui->comboBoxSniffParallelStrobe->setCurrentIndex(strobe);
+        }
+        QCOMPARE(instrument->configurationValue(CFG_SNIFFER_STROBE), 0);
+        QPushButton *start = window->ui->startSnifferButton;
+        window->sniffControlsStartSet(QStringLiteral("STOP"));
+        start->click();
+        QCOMPARE(start->text(), QStringLiteral("STOP"));
+        QCOMPARE(instrument->configurationValue(CFG_MAIN_MODE), int(MODE_SNIFFER));
+        QCOMPARE(instrument->configurationValue(CFG_SNIFFER_STROBE), strobe);
+        QCOMPARE(window->mainMode, int(MODE_SNIFFER));
+        QVERIFY(instrument->snifferRunning());
+
+        start->click();
+        QCOMPARE(start->text(), QStringLiteral("START"));
+        QCOMPARE(instrument->configurationValue(CFG_MAIN_MODE), int(MODE_SCOPE));
+        QCOMPARE(window->mainMode, int(MODE_SCOPE));
+    }
+
     // The frequency travels in 'F' (its low half in wIndex); the read-back is
     // what the instrument really produces.
     void frequencyReachesTheInstrument()
