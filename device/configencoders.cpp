@@ -368,6 +368,11 @@ int VeskInterface::sendSnifferStop()
     return libUsbDevice.controlWriteTransfer(REQ_RUN_CONTROL, RUN_SNIFFER_STOP, 0);
 }
 
+int VeskInterface::sendSnifferClear()
+{
+    return libUsbDevice.controlWriteTransfer(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR, 0);
+}
+
 int VeskInterface::sendCouterStart()
 {
     return libUsbDevice.controlWriteTransfer(REQ_RUN_CONTROL, RUN_COUNTER_START, 0);

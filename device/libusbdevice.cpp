@@ -301,7 +301,7 @@ void LibUsbDevice::serviceWorker()
     }
     servicePending.store(false);
     if (receiveHandoff.take())
-        deliver(receiveHandoff.consumerCount());
+        deliver(receiveHandoff.consumerBuffer(), receiveHandoff.consumerCount(), receiveHandoff.consumerNumber());
     const int failure = streamError.exchange(0);
     if (failure != 0 && connected && !transferFailed)
         libUsbTransferResultError(failure);
@@ -314,16 +314,27 @@ void LibUsbDevice::holdDelivery(bool held)
         wakeNotifier->setEnabled(!held);
 }
 
-void LibUsbDevice::deliver(int count)
+void LibUsbDevice::deliver(const unsigned char *bytes, int count, quint64 number)
 {
-    receiveBuffer = receiveHandoff.consumerBuffer();
+    receiveBuffer = bytes;
     receivedCount = count;
+    receivedNumber = number;
     dataReady = true;
+}
+
+quint64 LibUsbDevice::newestReadNumber() const
+{
+    return receiveHandoff.publishedCount();
+}
+
+void LibUsbDevice::receiveOnGuiThread(const unsigned char *bytes, int count)
+{
+    deliver(bytes, count, receiveHandoff.numberReadArrivedElsewhere());
 }
 
 void LibUsbDevice::newDataAvailable(int count)
 {
-    deliver(qBound(0, count, ReceiveBufferSize));
+    receiveOnGuiThread(receiveHandoff.consumerBuffer(), qBound(0, count, ReceiveBufferSize));
 }
 
 void LibUsbDevice::clearData()

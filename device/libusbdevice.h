@@ -20,8 +20,8 @@
 // Everything but the worker runs on the GUI thread. The worker hands each
 // completed read over through a ReceiveHandoff and wakes the GUI thread
 // through an event descriptor (it touches no Qt object); the GUI thread takes
-// the latest read and shows it in dataReady, receivedCount and
-// receiveBuffer, which only the GUI thread touches.
+// the latest read and shows it in dataReady, receivedCount, receivedNumber
+// and receiveBuffer, which only the GUI thread touches.
 // A failed transfer marks the link failed (transferFailed), emits
 // connectionLost() with the link's number on the GUI thread and refuses all
 // later traffic.
@@ -76,6 +76,14 @@ public:
     // thread's event loop takes the next one.
     int receivedCount = 0;
     const unsigned char *receiveBuffer = nullptr;
+    // The latest read's place on the link: reads are numbered 1, 2, ... in
+    // the order they completed, whichever way they came.
+    quint64 receivedNumber = 0;
+    // The number of the newest read completed, taken or not.
+    quint64 newestReadNumber() const;
+    // A read that reaches the GUI thread another way than the USB worker
+    // (the serial port's): `count` bytes at `bytes`, numbered as the next read.
+    void receiveOnGuiThread(const unsigned char *bytes, int count);
     std::atomic<bool> eventLoopRunning{true};
     QFuture<void> eventThreadFuture;
     SerialPortConnection serialPort;
@@ -98,7 +106,7 @@ private:
 
     void eventThread();
     void readCompleted(libusb_transfer *transfer);
-    void deliver(int count);
+    void deliver(const unsigned char *bytes, int count, quint64 number);
     void stopEventThread();
     void releaseReadTransfer();
     void wakeGuiThread();

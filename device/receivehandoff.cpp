@@ -5,6 +5,7 @@
 
 ReceiveHandoff::ReceiveHandoff()
     : counts{0, 0, 0}
+    , numbers{0, 0, 0}
     , producerIndex(0)
     , consumerIndex(2)
     , middle(1)
@@ -21,10 +22,12 @@ unsigned char *ReceiveHandoff::producerBuffer() const
 unsigned char *ReceiveHandoff::publish(int count)
 {
     counts[producerIndex] = std::clamp(count, 0, BufferSize);
-    // Release: the bytes and the count become visible with the index.
+    // Counted before it can be taken: whoever notes the newest number is
+    // never behind a read already waiting for the consumer.
+    numbers[producerIndex] = published.fetch_add(1, std::memory_order_seq_cst) + 1;
+    // Release: the bytes, the count and the number become visible with the index.
     const unsigned previous = middle.exchange(producerIndex | FreshBit, std::memory_order_acq_rel);
     producerIndex = previous & IndexMask;
-    published.fetch_add(1, std::memory_order_relaxed);
     return buffers[producerIndex];
 }
 
@@ -47,6 +50,16 @@ int ReceiveHandoff::consumerCount() const
     return counts[consumerIndex];
 }
 
+quint64 ReceiveHandoff::consumerNumber() const
+{
+    return numbers[consumerIndex];
+}
+
+quint64 ReceiveHandoff::numberReadArrivedElsewhere()
+{
+    return published.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
+
 void ReceiveHandoff::clearConsumerBuffer()
 {
     std::memset(buffers[consumerIndex], 0, BufferSize);
@@ -54,5 +67,5 @@ void ReceiveHandoff::clearConsumerBuffer()
 
 quint64 ReceiveHandoff::publishedCount() const
 {
-    return published.load(std::memory_order_relaxed);
+    return published.load(std::memory_order_seq_cst);
 }

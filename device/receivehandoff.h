@@ -10,6 +10,9 @@
 // producer fills one, one holds the latest complete read, the consumer reads
 // the third. The producer never waits, and a slow consumer skips straight to
 // the latest read; reads it did not take are merged into that one.
+//
+// Reads are numbered 1, 2, ... in the order they completed, so the consumer
+// can tell a read that was on its way at some moment from a later one.
 class ReceiveHandoff
 {
 public:
@@ -31,9 +34,15 @@ public:
     bool take();
     const unsigned char *consumerBuffer() const;
     int consumerCount() const;
+    quint64 consumerNumber() const;
     void clearConsumerBuffer();
 
-    // Reads published so far; readable from any thread.
+    // Consumer side: a read that reached the consumer without the producer
+    // (the serial port's) is numbered as the next one published.
+    quint64 numberReadArrivedElsewhere();
+
+    // The newest read's number: reads published so far; readable from any
+    // thread. A read's number is counted before the read can be taken.
     quint64 publishedCount() const;
 
 private:
@@ -44,6 +53,7 @@ private:
 
     unsigned char buffers[3][BufferSize];
     int counts[3];
+    quint64 numbers[3];
     unsigned producerIndex;
     unsigned consumerIndex;
     std::atomic<unsigned> middle;

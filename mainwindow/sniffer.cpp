@@ -33,10 +33,9 @@ void VeskInterface::sniffDataShow()
         return;
     }
     sniffLastSequence = header.frameNumber;
-    // Noted also while paused, so that the newest indexes are the device's.
-    const bool sentAfterClear = sniffRings.noteFrame(header.writeIndex1, header.writeIndex2);
+    // A frame made before the run's start or the last clear is not shown.
     // Paused: the frame counts as seen, the panes and the bar stay as they are.
-    if (!sentAfterClear || ui->pauseSnifferButton->isChecked())
+    if (!sniffRings.takesRead(device.receivedNumber) || ui->pauseSnifferButton->isChecked())
         return;
 
     QProgressBar *bar = ui->progressBarSnifferBufferFill;
@@ -51,6 +50,18 @@ void VeskInterface::sniffDataShow()
     // A full ring's index is one past the last slot; the bar ignores values
     // beyond its range, so it would stick short of full.
     bar->setValue(qMin(sniffRings.progress(), bar->maximum()));
+    if (ringSize > 0)
+        sniffPageProgress[header.protocol] = bar->value();
+}
+
+void VeskInterface::sniffFillBarShowPage(int protocol)
+{
+    const int ringSize = SnifferFrameCheck::ringSize(protocol);
+    if (ringSize == 0)
+        return;
+    QProgressBar *bar = ui->progressBarSnifferBufferFill;
+    bar->setMaximum(ringSize - 1);
+    bar->setValue(sniffPageProgress[protocol]);
 }
 
 void VeskInterface::sniffFramePrint()

@@ -37,12 +37,16 @@ void VeskInterface::on_startSnifferButton_clicked()
     sendSnifferOptionControl();
     sendSnifferUSARTControl();
     instrumentCommands.sendMainConfiguration(CFG_SNIFFER_STROBE, ui->comboBoxSniffParallelStrobe->currentIndex());
-    sniffRings.reset();
+    // The instrument's start keeps what its rings hold: a new run empties
+    // them before it streams again, so it shows only what it captures.
+    if (ui->startSnifferButton->text() == tr("START"))
+        sendSnifferClear();
     sniffControlsStartSet(ui->startSnifferButton->text());
     mainMode = ui->startSnifferButton->text() == tr("STOP") ? MODE_SNIFFER : MODE_SCOPE;
     sendMainModeControls(mainMode);
     // The instrument takes the start request as a toggle: it also ends a run.
     sendSnifferStart();
+    sniffRings.restart(libUsbDevice.newestReadNumber());
 }
 
 void VeskInterface::on_pauseSnifferButton_clicked()
@@ -54,11 +58,12 @@ void VeskInterface::on_pushButtonSnifferClear_clicked()
 {
     // During a run the panes and the bar start over with the emptied rings,
     // as at a start; a stopped run keeps its last text.
-    if (ui->startSnifferButton->text() == tr("STOP")) {
-        sniffRings.clear();
+    const bool running = ui->startSnifferButton->text() == tr("STOP");
+    if (running)
         sniffProtocolWidgetClear();
-    }
-    libUsbDevice.controlWriteTransfer(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR, 0);
+    sendSnifferClear();
+    if (running)
+        sniffRings.restart(libUsbDevice.newestReadNumber());
 }
 
 void VeskInterface::on_protocolTabWidget_currentChanged(int index)
@@ -130,6 +135,7 @@ void VeskInterface::sniffProtocolTabChanged(int index)
     mainMode = MODE_SCOPE;
     sendMainModeControls(mainMode);
     sendDecodeProtocol(index);
+    sniffFillBarShowPage(index);
 }
 
 void VeskInterface::sniffControlsStartSet(const QString &state)
@@ -156,6 +162,7 @@ void VeskInterface::sniffProtocolWidgetClear()
                                  ui->i2cPlainTextEdit, ui->plainTextEditParallel})
         pane->clear();
     sniffShownFrame.clear();
+    sniffPageProgress.fill(0);
     ui->progressBarSnifferBufferFill->setValue(0);
 }
 

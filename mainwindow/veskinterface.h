@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -414,6 +415,7 @@ public:
     int sendScopeForce();
     int sendSnifferStart();
     int sendSnifferStop();
+    int sendSnifferClear();
     int sendCouterStart();
     int sendCouterStop();
     // Main tab switch and the instrument's buffer limits.
@@ -848,6 +850,10 @@ public:
     // by a stop.
     QByteArray sniffShownFrame;
     SnifferRingTracker sniffShownRings;
+    // The fill bar's value for the frame each protocol page's panes show,
+    // by protocol code: the bar follows the page.
+    std::array<int, 4> sniffPageProgress{};
+    void sniffFillBarShowPage(int protocol);
     // Shows the newest read while the device mode is MODE_SNIFFER.
     void sniffDataShow();
     // Prints sniffShownFrame into its protocol's panes with the current

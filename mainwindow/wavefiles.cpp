@@ -454,8 +454,11 @@ void VeskInterface::on_screenShotButton_clicked()
         return;
     const QString name = FreeFileName::in(waveDirectory, stamped);
     const QString path = waveDirectory + QDir::separator() + name;
-    if (shot.save(path))
-        ui->notifLabel->setText(tr("File ") + name + tr(" created!"));
-    else
+    if (!shot.save(path)) {
         logToFile(QStringLiteral("Screenshot ") + path + QStringLiteral(" not written"), 2);
+        // The status line must not keep an earlier success.
+        ui->notifLabel->setText(tr("File ") + name + tr(" not written!"));
+        return;
+    }
+    ui->notifLabel->setText(tr("File ") + name + tr(" created!"));
 }

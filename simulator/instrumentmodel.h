@@ -51,11 +51,14 @@ public:
     void setConfirmRefused(bool refused) { m_confirmRefused = refused; }
     void setConfirmReplyLength(int bytes) { m_confirmReplyLength = bytes; }
     void setPaced(bool paced);
+    void setSnifferFramesLate(int frames) { m_sniffer.setFramesLate(frames); }
+    void setSnifferMessageInterval(int64_t microseconds) { m_sniffer.setMessageInterval(microseconds); }
 
     const InstrumentConfig &config() const { return m_config; }
     const std::vector<int16_t> &customWave() const { return m_customWave; }
     bool scopeRunning() const { return m_scope.running(); }
     bool snifferRunning() const { return m_sniffer.running(); }
+    uint64_t snifferMessagesSinceClear() const { return m_sniffer.messagesSinceClear(); }
     bool counterRunning() const { return m_meter.counterRunning(); }
 
 private:

@@ -201,6 +201,8 @@ public:
         model.setHealthMask(options.healthMask);
         model.setBufferBudget(options.bufferBudgetBlocks);
         model.setPaced(options.paced);
+        model.setSnifferFramesLate(options.snifferFramesLate);
+        model.setSnifferMessageInterval(options.snifferMessageIntervalUs);
         driverBound = options.kernelDriverBound;
     }
 
@@ -1169,6 +1171,18 @@ void SimulatedInstrument::setPaced(bool paced)
     d->changed.notify_all();
 }
 
+void SimulatedInstrument::setSnifferFramesLate(int frames)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->model.setSnifferFramesLate(frames);
+}
+
+void SimulatedInstrument::setSnifferMessageInterval(int microseconds)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->model.setSnifferMessageInterval(microseconds);
+}
+
 void SimulatedInstrument::setConfirmRefused(bool refused)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -1262,6 +1276,12 @@ bool SimulatedInstrument::snifferRunning() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->model.snifferRunning();
+}
+
+uint64_t SimulatedInstrument::snifferMessagesSinceClear() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->model.snifferMessagesSinceClear();
 }
 
 bool SimulatedInstrument::counterRunning() const

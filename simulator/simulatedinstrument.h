@@ -39,6 +39,13 @@ public:
         // Frames at the pace of the configured time base; off: a frame for
         // every read the host submits while acquisition runs.
         bool paced = true;
+        // Each read hands over the sniffer frame made this many reads before,
+        // as from an instrument that keeps frames ready: frames made before a
+        // START, CLEAR or protocol change still arrive after it.
+        int snifferFramesLate = 0;
+        // Each bus carries its message this often (at least 100 us); a frame
+        // captures every message that fell due since the last one.
+        int snifferMessageIntervalUs = 100000;
         // A kernel driver holds interface 0 until the host detaches it.
         bool kernelDriverBound = true;
         // Claiming interface 0 fails as busy, as when another program holds it.
@@ -95,6 +102,9 @@ public:
     void setHealthMask(uint8_t mask);
     void setBufferBudget(int blocks);
     void setPaced(bool paced);
+    // As the options of the same names.
+    void setSnifferFramesLate(int frames);
+    void setSnifferMessageInterval(int microseconds);
 
     // Faults on demand.
     // Every 'B' request is answered [1, n] (not enough memory) while set.
@@ -125,6 +135,10 @@ public:
     std::vector<int16_t> customWave() const;
     bool scopeRunning() const;
     bool snifferRunning() const;
+    // Messages the buses carried into the sniffer's rings (wrapped or not)
+    // since the rings were last emptied: RUN_SNIFFER_CLEAR, a change of
+    // protocol or UART layout, power-on.
+    uint64_t snifferMessagesSinceClear() const;
     bool counterRunning() const;
     bool interfaceClaimed() const;
     // A host holds the device node open.

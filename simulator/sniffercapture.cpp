@@ -2,6 +2,7 @@
 
 #include "sniffframe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,8 @@ const uint8_t kSpiMosi[] = {0x9F, 0x00, 0x00, 0x00};
 const uint8_t kSpiMiso[] = {0xFF, 0x56, 0x53, 0x4D};
 constexpr uint8_t kI2cAddressWrite = 0x50 << 1;
 const uint8_t kI2cData[] = {0x1F, 0x00};
+// A host that stopped reading gets at most this much of the bus's backlog.
+constexpr int64_t kLongestCatchUpUs = 1000000;
 }
 
 SnifferCapture::SnifferCapture(const InstrumentConfig &config) : m_config(config)
@@ -24,6 +27,7 @@ void SnifferCapture::reset()
 {
     m_running = false;
     m_protocol = -1;
+    m_madeFrames.clear();
     clear();
 }
 
@@ -34,7 +38,21 @@ void SnifferCapture::clear()
     m_ring1.assign(SNIFF_PARALLEL_RING_SIZE, 0);
     m_ring2.assign(SNIFF_PARALLEL_RING_SIZE, 0);
     m_flags.assign(SNIFF_PARALLEL_RING_SIZE, 0);
+    m_messagesSinceClear = 0;
     ++m_frameNumber;
+}
+
+void SnifferCapture::setMessageInterval(int64_t microseconds)
+{
+    microseconds = std::max(microseconds, shortestMessageIntervalUs);
+    // The next message keeps its distance from the last one.
+    m_nextMessageUs += microseconds - m_messageIntervalUs;
+    m_messageIntervalUs = microseconds;
+}
+
+void SnifferCapture::setFramesLate(int frames)
+{
+    m_framesLate = std::max(frames, 0);
 }
 
 void SnifferCapture::start(int64_t nowUs)
@@ -99,7 +117,7 @@ bool SnifferCapture::captureUartApart()
     return changed;
 }
 
-void SnifferCapture::captureMessage()
+bool SnifferCapture::captureMessage()
 {
     std::vector<Slot> message;
     bool changed = false;
@@ -134,6 +152,29 @@ void SnifferCapture::captureMessage()
     }
     for (const Slot &slot : message)
         changed |= write(slot);
+    if (changed)
+        ++m_messagesSinceClear;
+    return changed;
+}
+
+// Every message that fell due since the last frame; of a long backlog only a
+// second's worth, so that a frame never spins on it.
+void SnifferCapture::captureDueMessages(int64_t nowUs)
+{
+    if (!m_running)
+        return;
+    bool changed = false;
+    if (!m_paced) {
+        changed = captureMessage();   // a message for every frame
+    } else {
+        const int64_t catchUpLimit = std::max<int64_t>(1, kLongestCatchUpUs / m_messageIntervalUs);
+        for (int64_t n = 0; n < catchUpLimit && nowUs >= m_nextMessageUs; ++n) {
+            changed |= captureMessage();
+            m_nextMessageUs += m_messageIntervalUs;
+        }
+        if (nowUs >= m_nextMessageUs)
+            m_nextMessageUs = nowUs + m_messageIntervalUs;
+    }
     // The number tells the host whether anything new arrived.
     if (changed)
         ++m_frameNumber;
@@ -141,16 +182,24 @@ void SnifferCapture::captureMessage()
 
 std::vector<uint8_t> SnifferCapture::frame(int64_t nowUs)
 {
+    // A START, STOP, CLEAR or protocol change does not take back the frames
+    // made ready: they still reach the host after it. Until enough were
+    // made, the oldest stands in for the missing ones.
+    m_madeFrames.push_back(makeFrame(nowUs));
+    while (m_madeFrames.size() > size_t(m_framesLate) + 1)
+        m_madeFrames.pop_front();
+    return m_madeFrames.front();
+}
+
+std::vector<uint8_t> SnifferCapture::makeFrame(int64_t nowUs)
+{
     // Another protocol or UART layout makes what the rings hold meaningless.
     if (m_protocol != m_config.snifferProtocol() || m_uartSynchronised != m_config.snifferUartSynchronised()) {
         m_protocol = m_config.snifferProtocol();
         m_uartSynchronised = m_config.snifferUartSynchronised();
         clear();
     }
-    if (m_running && (!m_paced || nowUs >= m_nextMessageUs)) {
-        captureMessage();
-        m_nextMessageUs = nowUs + messageIntervalUs;
-    }
+    captureDueMessages(nowUs);
     m_nextFrameUs = m_paced ? nowUs + frameIntervalUs : nowUs;
 
     // Every frame has the UART length: the host looks at nothing shorter.

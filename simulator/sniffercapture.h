@@ -2,15 +2,17 @@
 #define SNIFFERCAPTURE_H
 
 // The protocol sniffer of the simulated instrument: while it runs, each bus
-// carries a fixed, recognisable message every 100 ms, captured into the rings
-// of the chosen protocol; the frames it streams always have the largest
-// (UART) length. Synchronised UART keeps both directions in step, one slot
-// per byte of either; without synchronisation each direction fills its own
-// ring.
+// carries a fixed, recognisable message every message interval (100 ms by
+// default), captured into the rings of the chosen protocol; the frames it
+// streams always have the largest (UART) length. Synchronised UART keeps both
+// directions in step, one slot per byte of either; without synchronisation
+// each direction fills its own ring. Frames may reach the host a few reads
+// after they were made, as from an instrument that keeps frames ready.
 
 #include "instrumentconfig.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class SnifferCapture
@@ -23,13 +25,20 @@ public:
     void clear();
     void reset();
     void setPaced(bool paced) { m_paced = paced; }
+    // From the next message on; at least shortestMessageIntervalUs.
+    void setMessageInterval(int64_t microseconds);
+    void setFramesLate(int frames);
 
     bool running() const { return m_running; }
     int64_t nextAttemptUs() const { return m_nextFrameUs; }
-    // The next frame, after capturing what arrived since the last one.
+    // Messages the rings took since they were last emptied.
+    uint64_t messagesSinceClear() const { return m_messagesSinceClear; }
+    // Makes the next frame, after capturing what arrived since the last one,
+    // and hands over the one made `framesLate` frames before.
     std::vector<uint8_t> frame(int64_t nowUs);
 
-    static constexpr int64_t messageIntervalUs = 100000;
+    static constexpr int64_t defaultMessageIntervalUs = 100000;
+    static constexpr int64_t shortestMessageIntervalUs = 100;
     static constexpr int64_t frameIntervalUs = 40000;
 
 private:
@@ -39,7 +48,9 @@ private:
         uint8_t byte2;
         uint8_t flags;
     };
-    void captureMessage();
+    std::vector<uint8_t> makeFrame(int64_t nowUs);
+    void captureDueMessages(int64_t nowUs);
+    bool captureMessage();
     bool captureUartApart();
     bool write(const Slot &slot);
     bool writeApart(std::vector<uint8_t> &ring, int &writeIndex, uint8_t byte, uint8_t flag);
@@ -57,8 +68,12 @@ private:
     std::vector<uint8_t> m_ring1;
     std::vector<uint8_t> m_ring2;
     std::vector<uint8_t> m_flags;
+    uint64_t m_messagesSinceClear = 0;
+    int64_t m_messageIntervalUs = defaultMessageIntervalUs;
     int64_t m_nextMessageUs = 0;
     int64_t m_nextFrameUs = 0;
+    int m_framesLate = 0;
+    std::deque<std::vector<uint8_t>> m_madeFrames;   // oldest first, the one to hand over
 };
 
 #endif // SNIFFERCAPTURE_H

@@ -32,6 +32,9 @@ void usage(const char *self)
                  "  --health MASK           health mask, 0..255 (default 255)\n"
                  "  --budget BLOCKS         buffer memory in 256-sample blocks (default 47)\n"
                  "  --unpaced               a frame for every read, not at the time base's pace\n"
+                 "  --sniffer-late N        each read hands over the sniffer frame made N reads before\n"
+                 "  --sniffer-message-interval US  each bus carries its message every US microseconds\n"
+                 "                          (default 100000, at least 100)\n"
                  "  --refuse-confirm        answer every confirmed write with \"not enough memory\"\n"
                  "  --no-kernel-driver      no kernel driver holds the interface\n"
                  "  --refuse-claim          claiming the interface fails as busy\n"
@@ -83,6 +86,13 @@ int main(int argc, char **argv)
             ++i;
         } else if (arg == "--unpaced") {
             options.paced = false;
+        } else if (arg == "--sniffer-late" && hasValue && parseInt(argv[i + 1], 0, 64, &number)) {
+            options.snifferFramesLate = number;
+            ++i;
+        } else if (arg == "--sniffer-message-interval" && hasValue
+                   && parseInt(argv[i + 1], 100, 60000000, &number)) {
+            options.snifferMessageIntervalUs = number;
+            ++i;
         } else if (arg == "--refuse-confirm") {
             refuseConfirm = true;
         } else if (arg == "--no-kernel-driver") {

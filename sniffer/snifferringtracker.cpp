@@ -1,37 +1,18 @@
 #include "snifferringtracker.h"
 
-#include <QtGlobal>
-
-void SnifferRingTracker::reset()
+void SnifferRingTracker::restart(quint64 newestRead)
 {
     m_progress = 0;
     m_writeIndex1 = 0;
     m_writeIndex2 = 0;
     m_ring1FromStart = true;
     m_ring2FromStart = true;
-    m_framesToPassOver = 0;
+    m_lastReadPassedOver = newestRead + readsOnTheirWay;
 }
 
-void SnifferRingTracker::clear()
+bool SnifferRingTracker::takesRead(quint64 readNumber) const
 {
-    reset();
-    // With nothing captured before, every frame shows the emptied rings.
-    if (m_newestIndex1 != 0 || m_newestIndex2 != 0)
-        m_framesToPassOver = framesOnTheirWay;
-}
-
-bool SnifferRingTracker::noteFrame(int writeIndex1, int writeIndex2)
-{
-    // An index that fell is the emptied rings filling again.
-    const bool fell = writeIndex1 < m_newestIndex1 || writeIndex2 < m_newestIndex2;
-    m_newestIndex1 = writeIndex1;
-    m_newestIndex2 = writeIndex2;
-    if (m_framesToPassOver == 0 || fell) {
-        m_framesToPassOver = 0;
-        return true;
-    }
-    --m_framesToPassOver;
-    return false;
+    return readNumber > m_lastReadPassedOver;
 }
 
 void SnifferRingTracker::follow(int frameIndex, int fullIndex, int *stored, bool *fromStart)

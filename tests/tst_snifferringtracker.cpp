@@ -1,81 +1,81 @@
-// The ring tracking across a clear during a run: frames the instrument sent
-// before it emptied its rings are passed over, the first frame of the
-// emptied rings is their new start and not a wrap, and later wraps are.
+// The ring tracking across a start or a clear: reads that may carry a frame
+// the instrument made before it emptied its rings are told by their place on
+// the link, whatever their write indexes; the first read after them starts
+// the tracking afresh, and from then on a fall is a wrap again.
 #include "testmain.h"
 
 #include "snifferringtracker.h"
+
+#include <QRegularExpression>
 
 class TestSnifferRingTracker : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void clearDuringARun_data()
+    void readsAfterARestart_data()
     {
-        // Steps: "clear", or a frame's write indexes "index1,index2",
-        // prefixed "p" when it arrives while paused (noted, not shown).
+        // Steps: "restart@N", a start or clear noted when the newest read
+        // completed was N; or a read "number:index1,index2", prefixed "p"
+        // when it arrives while paused (taken or not, never shown). Reads
+        // the steps skip were merged into later ones by the transport.
         QTest::addColumn<QString>("steps");
         QTest::addColumn<bool>("circular");
-        // One character per frame: '+' taken, '-' passed over.
+        // One character per read: '+' taken, '-' passed over.
         QTest::addColumn<QString>("taken");
         QTest::addColumn<int>("progress");
         QTest::addColumn<bool>("ring1FromStart");
-        QTest::addColumn<bool>("ring2FromStart");
 
-        QTest::newRow("a frame on its way is passed over, the new start is no wrap")
-            << "400,400 clear 404,404 4,4" << true << "+-+" << 4 << true << true;
-        QTest::newRow("so is it without circular mode")
-            << "400,400 clear 404,404 4,4" << false << "+-+" << 4 << true << true;
-        QTest::newRow("a wrap after the clear is still a wrap")
-            << "400,0 clear 404,0 4,0 1500,0 10,0" << true << "+-+++" << 1535 << false << true;
-        QTest::newRow("one ring falling is the new start")
-            << "0,300 clear 0,306 0,6" << true << "+-+" << 6 << true << true;
-        QTest::newRow("nothing captured before the clear")
-            << "0,0 clear 0,0 4,4" << true << "+++" << 4 << true << true;
-        QTest::newRow("no frame before the clear") << "clear 4,0" << true << "+" << 4 << true << true;
-        QTest::newRow("the new start comes while paused")
-            << "400,0 clear p404,0 p4,0 8,0" << true << "+-++" << 8 << true << true;
-        QTest::newRow("a frame sent while paused is the newest before the clear")
-            << "400,0 p500,0 clear 450,0" << true << "+++" << 450 << true << true;
-        QTest::newRow("a second clear before the rings started again")
-            << "400,0 clear 404,0 clear 408,0 4,0" << true << "+--+" << 4 << true << true;
-        // Indexes that never fall cannot be told from those of frames on
-        // their way; after the few that can be on their way they are shown.
-        QTest::newRow("a capture that reaches the old indexes is shown soon")
-            << "4,4 clear 4,4 8,8 12,12 16,16 20,20 24,24" << true << "+----++" << 24 << true << true;
+        QTest::newRow("a frame on its way made just after a wrap")
+            << "1:1500,0 restart@1 2:10,0 3:4,0 4:8,0" << true << "+--+" << 8 << true;
+        QTest::newRow("so without circular mode")
+            << "1:1500,0 restart@1 2:10,0 3:4,0 4:8,0" << false << "+--+" << 8 << true;
+        QTest::newRow("clear after a first empty frame")
+            << "1:0,0 restart@1 2:400,400 3:4,4 4:8,8" << true << "+--+" << 8 << true;
+        QTest::newRow("clear twice before a later frame")
+            << "1:400,0 restart@1 restart@2 3:8,0 4:4,0 5:8,0" << true << "+--+" << 8 << true;
+        QTest::newRow("a clear with nothing on its way")
+            << "1:400,0 restart@3 6:4,0" << true << "++" << 4 << true;
+        QTest::newRow("the new capture wraps while frames are passed over, then wraps again")
+            << "1:400,0 restart@1 2:1400,0 3:20,0 4:60,0" << true << "+--+" << 60 << true;
+        QTest::newRow("a wrap after the passing over is a wrap")
+            << "1:400,0 restart@1 2:404,0 3:4,0 4:8,0 5:1500,0 6:10,0" << true << "+--+++" << 1535 << false;
+        QTest::newRow("a start after a full single run")
+            << "1:1536,0 restart@1 2:1536,0 3:1536,0 4:12,0" << false << "+--+" << 12 << true;
+        QTest::newRow("passing over goes by number while paused")
+            << "1:400,0 restart@1 p2:404,0 p3:4,0 p4:8,0 5:12,0" << true << "+--++" << 12 << true;
+        QTest::newRow("a frame taken while paused is no start for the wrap")
+            << "1:400,0 p2:500,0 restart@2 p5:450,0 6:30,0" << true << "++++" << 30 << true;
     }
 
-    void clearDuringARun()
+    void readsAfterARestart()
     {
         QFETCH(QString, steps);
         QFETCH(bool, circular);
         QFETCH(QString, taken);
         QFETCH(int, progress);
         QFETCH(bool, ring1FromStart);
-        QFETCH(bool, ring2FromStart);
 
         SnifferRingTracker tracker;
         QString verdicts;
         for (QString step : steps.split(QLatin1Char(' '))) {
-            if (step == QLatin1String("clear")) {
-                tracker.clear();
+            if (step.startsWith(QLatin1String("restart@"))) {
+                tracker.restart(step.mid(8).toULongLong());
                 continue;
             }
             const bool paused = step.startsWith(QLatin1Char('p'));
             if (paused)
                 step.remove(0, 1);
-            const QStringList indexes = step.split(QLatin1Char(','));
-            const int index1 = indexes.at(0).toInt();
-            const int index2 = indexes.at(1).toInt();
-            const bool shown = tracker.noteFrame(index1, index2);
+            const QStringList parts = step.split(QRegularExpression(QStringLiteral("[:,]")));
+            const bool shown = tracker.takesRead(parts.at(0).toULongLong());
             verdicts += QLatin1Char(shown ? '+' : '-');
             if (shown && !paused)
-                tracker.update(index1, index2, circular, 1535);
+                tracker.update(parts.at(1).toInt(), parts.at(2).toInt(), circular, 1535);
         }
         QCOMPARE(verdicts, taken);
         QCOMPARE(tracker.progress(), progress);
         QCOMPARE(tracker.ring1FromStart(), ring1FromStart);
-        QCOMPARE(tracker.ring2FromStart(), ring2FromStart);
+        QVERIFY(tracker.ring2FromStart());
     }
 };
 

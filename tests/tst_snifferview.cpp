@@ -50,11 +50,15 @@ private:
     void offer(const std::vector<uint8_t> &frame, int count = -1)
     {
         offered = frame;
-        LibUsbDevice &device = window->libUsbDevice;
-        device.receiveBuffer = offered.data();
-        device.receivedCount = count < 0 ? int(offered.size()) : count;
-        device.dataReady = true;
+        window->libUsbDevice.receiveOnGuiThread(offered.data(), count < 0 ? int(offered.size()) : count);
         window->sniffDataShow();
+    }
+
+    // The window's side of a start once the instrument has taken its requests.
+    void startAsWithAnInstrument()
+    {
+        window->sniffControlsStartSet(QStringLiteral("START"));
+        window->sniffRings.restart(window->libUsbDevice.newestReadNumber());
     }
 
     QString rx() const { return window->ui->rxTextEdit->toPlainText(); }
@@ -144,7 +148,7 @@ private slots:
         QTest::newRow("SPI") << int(PROTOCOL_SPI) << "||33 |44 ||" << 2047;
         QTest::newRow("I2C") << int(PROTOCOL_I2C) << "||||55<A> |" << 2047;
         QTest::newRow("parallel") << int(PROTOCOL_PARALLEL) << "|||||66 " << 4095;
-        QTest::newRow("unknown protocol") << 4 << "|||||" << 100;
+        QTest::newRow("unknown protocol") << 4 << "|||||" << -1;   // the bar's range stays
     }
 
     void protocolsReachTheirPanes()
@@ -178,12 +182,13 @@ private slots:
         const Ui_VeskInterface *ui = window->ui;
         const QList<QPlainTextEdit *> panes = {ui->rxTextEdit,       ui->txTextEdit,       ui->mosiTextEdit,
                                                ui->misoTextEdit,     ui->i2cPlainTextEdit, ui->plainTextEditParallel};
+        const int maximumBefore = bar()->maximum();
         offer(frame);
         QStringList shown;
         for (const QPlainTextEdit *pane : panes)
             shown << pane->toPlainText();
         QCOMPARE(shown.join(QLatin1Char('|')), texts);
-        QCOMPARE(bar()->maximum(), maximum);
+        QCOMPARE(bar()->maximum(), maximum < 0 ? maximumBefore : maximum);
         // An unknown protocol prints nothing but still moves the bar.
         QCOMPARE(bar()->value(), 1);
     }
@@ -242,10 +247,15 @@ private slots:
         QCOMPARE(rx().size(), 1536 * 3);
         QCOMPARE(bar()->value(), 1535);
 
-        // A start, as with an instrument.
-        window->sniffRings.reset();
-        window->sniffControlsStartSet(QStringLiteral("START"));
-        offer(snifferFrame(4, PROTOCOL_UART, 10, 0));
+        // A start, as with an instrument. The reads that may still carry
+        // the old run's frames are passed over; the new run's first frame
+        // starts from slot 0, although its index fell.
+        startAsWithAnInstrument();
+        offer(snifferFrame(4, PROTOCOL_UART, 1510, 0));
+        offer(snifferFrame(5, PROTOCOL_UART, 1520, 0));
+        QCOMPARE(rx(), QString());
+        QCOMPARE(bar()->value(), 0);
+        offer(snifferFrame(6, PROTOCOL_UART, 10, 0));
         QCOMPARE(rx().size(), 10 * 3);
         QCOMPARE(bar()->value(), 10);
     }
@@ -300,10 +310,10 @@ private slots:
         QCOMPARE(bar()->value(), 1535);
     }
 
-    // Clear during a run empties the panes and the bar. A frame the
-    // instrument sent before it emptied its rings is passed over, also one
-    // that arrives while paused; the emptied rings are shown from their
-    // start, not as wrapped. A stopped run keeps its text.
+    // Clear during a run empties the panes and the bar. The reads that may
+    // carry a frame the instrument made before it emptied its rings are
+    // passed over, paused or not; the first read after them is the rings'
+    // start, not a wrap. A stopped run keeps its text.
     void clearStartsTheViewOver()
     {
         const Ui_VeskInterface *ui = window->ui;
@@ -319,15 +329,19 @@ private slots:
         QCOMPARE(mosi(), QString());
         QCOMPARE(bar()->value(), 0);
 
-        // The rings' new start arrives while paused and is noted all the same.
+        // The second read on its way arrives while paused.
         ui->pauseSnifferButton->click();
-        offer(snifferFrame(3, PROTOCOL_SPI, 4, 4));
+        offer(snifferFrame(3, PROTOCOL_SPI, 2040, 2040));
         ui->pauseSnifferButton->click();
-        std::vector<uint8_t> frame = snifferFrame(4, PROTOCOL_SPI, 600, 600);
+        std::vector<uint8_t> frame = snifferFrame(4, PROTOCOL_SPI, 60, 60);
         frame[SNIFF_SPI_MOSI_OFFSET] = 0x9f;
         offer(frame);
-        QCOMPARE(mosi().size(), 600 * 3);
+        QCOMPARE(mosi().size(), 60 * 3);
         QVERIFY(mosi().startsWith(QLatin1String("9f 00 ")));
+        QCOMPARE(bar()->value(), 60);
+        frame = snifferFrame(5, PROTOCOL_SPI, 600, 600);
+        offer(frame);
+        QCOMPARE(mosi().size(), 600 * 3);
         QCOMPARE(bar()->value(), 600);
 
         ui->startSnifferButton->click();
@@ -336,6 +350,43 @@ private slots:
         ui->pushButtonSnifferClear->click();
         QCOMPARE(mosi(), kept);
         QCOMPARE(bar()->value(), 600);
+    }
+
+    // The bar shows the fill of the frame on the chosen page's panes: after
+    // a change of page, the fill that page's last frame left, or none.
+    void fillBarFollowsThePage()
+    {
+        Ui_VeskInterface *ui = window->ui;
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
+        startAsWithAnInstrument();
+        offer(snifferFrame(1, PROTOCOL_UART, 0, 0));
+        offer(snifferFrame(2, PROTOCOL_UART, 0, 0));
+        offer(snifferFrame(3, PROTOCOL_UART, 600, 20));
+        QCOMPARE(bar()->value(), 600);
+
+        // A change of page stops the run; the panes keep their text.
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_SPI);
+        QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("START"));
+        QCOMPARE(ui->mosiTextEdit->toPlainText(), QString());
+        QCOMPARE(bar()->maximum(), 2047);
+        QCOMPARE(bar()->value(), 0);
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
+        QCOMPARE(rx().size(), 600 * 3);
+        QCOMPARE(bar()->maximum(), 1535);
+        QCOMPARE(bar()->value(), 600);
+
+        // A parallel run, then back: each page its own fill.
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_PARALLEL);
+        startAsWithAnInstrument();
+        QCOMPARE(bar()->value(), 0);
+        offer(snifferFrame(4, PROTOCOL_PARALLEL, 0, 0));
+        offer(snifferFrame(5, PROTOCOL_PARALLEL, 0, 0));
+        offer(snifferFrame(6, PROTOCOL_PARALLEL, 1000, 0));
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
+        QCOMPARE(bar()->value(), 0);   // the start emptied the UART panes
+        ui->protocolTabWidget->setCurrentIndex(PROTOCOL_PARALLEL);
+        QCOMPARE(bar()->maximum(), 4095);
+        QCOMPARE(bar()->value(), 1000);
     }
 
     void fullRingFillsTheBar()

@@ -265,6 +265,47 @@ private slots:
         QVERIFY(!w.saveWaveRequest);
     }
 
+    // The folder chosen once is gone by the next save: the status line says
+    // the file was not written, not the last success, and the log says why.
+    void saveIntoARemovedFolderSaysSo_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("wave") << "waveFile";
+        QTest::newRow("screenshot") << "screenShot";
+    }
+    void saveIntoARemovedFolderSaysSo()
+    {
+        QFETCH(QString, stem);
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString chosen = folder.filePath("chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        ModalAnswerer answerer;
+        answerer.fileAnswers << chosen;
+        show(w, numberedFrame(1));
+        const auto save = [&] {
+            if (stem == QLatin1String("waveFile")) {
+                w.ui->saveWave->click();
+                tick(w);
+            } else {
+                w.ui->screenShotButton->click();
+            }
+        };
+        save();
+        const QRegularExpression created("^File " + stem + "\\d{6}\\.(vsp|png) created!$");
+        QVERIFY2(created.match(w.ui->notifLabel->text()).hasMatch(), qPrintable(w.ui->notifLabel->text()));
+
+        QVERIFY(QDir(chosen).removeRecursively());
+        LogCapture log;
+        save();
+        const QRegularExpression notWritten("^File " + stem + "\\d{6}\\.(vsp|png) not written!$");
+        QVERIFY2(notWritten.match(w.ui->notifLabel->text()).hasMatch(), qPrintable(w.ui->notifLabel->text()));
+        QCOMPARE(log.messages().filter(QStringLiteral(" not written")).size(), 1);
+        QCOMPARE(answerer.fileDialogTitles.size(), 1);
+    }
+
     void loadedWaveReplacesLiveTraces()
     {
         VeskInterface w;

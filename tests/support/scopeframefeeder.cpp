@@ -65,9 +65,7 @@ void configure(VeskInterface &w, const FrameRecipe &recipe)
 
 void deliver(VeskInterface &w, const QByteArray &bytes)
 {
-    w.libUsbDevice.receiveBuffer = reinterpret_cast<const unsigned char *>(bytes.constData());
-    w.libUsbDevice.receivedCount = bytes.size();
-    w.libUsbDevice.dataReady = true;
+    w.libUsbDevice.receiveOnGuiThread(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
 }
 
 void tick(VeskInterface &w)

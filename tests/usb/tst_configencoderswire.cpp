@@ -74,8 +74,13 @@ private slots:
         }) << "A8 A9 A11 A0";
         QTest::newRow("protocol page") << WindowAction([](VeskInterface &w) { w.sniffProtocolTabChanged(2); })
                                        << "D6 A0 A21";
+        // A run starts with emptied rings; the same button's stop empties nothing.
         QTest::newRow("sniffer start") << WindowAction([](VeskInterface &w) {
             w.sniffControlsStartSet(QStringLiteral("STOP"));
+            w.ui->startSnifferButton->click();
+        }) << "A12 A22 A23 D7 A0 D5";
+        QTest::newRow("sniffer stop by its button") << WindowAction([](VeskInterface &w) {
+            w.sniffControlsStartSet(QStringLiteral("START"));
             w.ui->startSnifferButton->click();
         }) << "A12 A22 A23 A0 D5";
         QTest::newRow("sniffer clear") << WindowAction([](VeskInterface &w) { w.ui->pushButtonSnifferClear->click(); })

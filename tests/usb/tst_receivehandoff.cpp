@@ -69,6 +69,21 @@ private slots:
             QTEST(checkRead(handoff.consumerBuffer(), handoff.consumerCount()), "number");
         else
             QCOMPARE(handoff.consumerCount(), 0);
+        QTEST(quint32(handoff.consumerNumber()), "number");
+    }
+
+    // A read that came another way takes the next number; the producer's
+    // reads go on after it.
+    void readsArrivingElsewhereAreNumberedInLine()
+    {
+        ReceiveHandoff handoff;
+        handoff.publish(10);
+        handoff.publish(10);
+        QCOMPARE(handoff.numberReadArrivedElsewhere(), quint64(3));
+        QCOMPARE(handoff.publishedCount(), quint64(3));
+        handoff.publish(10);
+        QVERIFY(handoff.take());
+        QCOMPARE(handoff.consumerNumber(), quint64(4));
     }
 
     // The producer never writes into what the consumer holds, and what the
@@ -104,8 +119,8 @@ private slots:
         QCOMPARE(handoff.consumerCount(), 0);
     }
 
-    // Two threads at full speed: every read the consumer takes is whole,
-    // numbers only rise, and the last read is never lost.
+    // Two threads at full speed: every read the consumer takes is whole and
+    // carries its own number, numbers only rise, and the last read is never lost.
     void concurrentReadsAreWholeAndInOrder()
     {
         constexpr quint32 total = 200000;
@@ -124,6 +139,8 @@ private slots:
         quint64 taken = 0;
         quint64 torn = 0;
         quint64 backwards = 0;
+        quint64 misnumbered = 0;
+        quint64 countedLate = 0;
         for (;;) {
             const bool finished = producerDone.load();
             if (handoff.take()) {
@@ -132,6 +149,11 @@ private slots:
                     ++torn;
                 else if (number <= last)
                     ++backwards;
+                if (handoff.consumerNumber() != number)
+                    ++misnumbered;
+                // The newest number is never behind a read already taken.
+                if (handoff.publishedCount() < handoff.consumerNumber())
+                    ++countedLate;
                 last = number;
                 ++taken;
             }
@@ -142,6 +164,8 @@ private slots:
 
         QCOMPARE(torn, quint64(0));
         QCOMPARE(backwards, quint64(0));
+        QCOMPARE(misnumbered, quint64(0));
+        QCOMPARE(countedLate, quint64(0));
         QCOMPARE(last, total);
         QVERIFY(taken > 0 && taken <= total);
         QCOMPARE(handoff.publishedCount(), quint64(total));

@@ -134,10 +134,26 @@ qint64 fieldValue(const QByteArray &bytes, const Field &field)
     }
 }
 
+// The parts of a sniffer frame's header that tell what it carries.
+struct SnifferHeader
+{
+    int protocol;
+    int writeIndex1;
+};
+using SnifferHeaders = QVector<SnifferHeader>;
+
+// A write index after `written` slots of a ring: it goes back to 0 only
+// when the slot past the ring's end is written.
+int writeIndexAfter(qint64 written, int ringSize)
+{
+    return written == 0 ? 0 : int((written - 1) % ringSize) + 1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
 Q_DECLARE_METATYPE(Fields)
+Q_DECLARE_METATYPE(SnifferHeaders)
 
 class TestSimulator : public QObject
 {
@@ -188,6 +204,10 @@ private slots:
     void meterReply();
     void snifferFrames_data();
     void snifferFrames();
+    void lateSnifferFrames_data();
+    void lateSnifferFrames();
+    void busyBusWrapsTheRings_data();
+    void busyBusWrapsTheRings();
     void bulkRecords();
     void paceChangeBringsTheNextFrame_data();
     void paceChangeBringsTheNextFrame();
@@ -559,8 +579,10 @@ void TestSimulator::snifferFrames()
         frame = host->frame();
         QCOMPARE(frame.size(), SNIFF_FRAME_MIN_LENGTH);
         repeated |= u16(frame, 1) == lastNumber && u16(frame, 4) == lastWriteIndex;
-        advanced |= u16(frame, 1) != firstNumber && u16(frame, 4) == 2 * writeIndex1
-                    && u16(frame, 6) == 2 * writeIndex2;
+        // A slow read may find more than one new message.
+        const int messages = u16(frame, 4) / writeIndex1;
+        advanced |= u16(frame, 1) != firstNumber && messages >= 2 && u16(frame, 4) == messages * writeIndex1
+                    && u16(frame, 6) == messages * writeIndex2;
         lastNumber = u16(frame, 1);
         lastWriteIndex = u16(frame, 4);
     }
@@ -570,6 +592,151 @@ void TestSimulator::snifferFrames()
     QCOMPARE(host->write(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR), 0);
     frame = host->frame();
     QVERIFY(u16(frame, 4) <= writeIndex1);
+}
+
+void TestSimulator::lateSnifferFrames_data()
+{
+    QTest::addColumn<int>("framesLate");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<SnifferHeaders>("after");   // the frames read after the steps
+    QTest::addColumn<int>("messages");           // since the rings were emptied, after them
+
+    // SPI, whose bus carries one 4-slot message at START and none for 10 s after.
+    const SnifferHeader beforeSteps{PROTOCOL_SPI, 4};
+    struct Action
+    {
+        const char *name;
+        Steps steps;
+        SnifferHeader madeAfter;
+        int messages;
+    };
+    const Action actions[] = {
+        {"clear", {{REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR, 0}}, {PROTOCOL_SPI, 0}, 0},
+        {"stop and start", {{REQ_RUN_CONTROL, RUN_SNIFFER_STOP, 0}, {REQ_RUN_CONTROL, RUN_SNIFFER_START, 0}},
+         {PROTOCOL_SPI, 8}, 2},
+        {"protocol change", {{REQ_SET_CONFIG, CFG_DECODE_PROTOCOL, PROTOCOL_I2C}}, {PROTOCOL_I2C, 0}, 0},
+    };
+    for (int framesLate : {0, 1, 2}) {
+        for (const Action &action : actions)
+            QTest::addRow("%d late, %s", framesLate, action.name)
+                << framesLate << action.steps << (SnifferHeaders(framesLate, beforeSteps) << action.madeAfter)
+                << action.messages;
+    }
+}
+
+// Frames made before a CLEAR, a restart or a protocol change still arrive
+// after it, as many as the instrument holds ready; each frame's number
+// changes exactly when what it carries does.
+void TestSimulator::lateSnifferFrames()
+{
+    QFETCH(int, framesLate);
+    QFETCH(Steps, steps);
+    QFETCH(SnifferHeaders, after);
+    QFETCH(int, messages);
+
+    SimulatedInstrument::Options options;
+    options.snifferFramesLate = framesLate;
+    options.snifferMessageIntervalUs = 10000000;
+    plugIn(options);
+    runSteps({{REQ_SET_CONFIG, CFG_DECODE_PROTOCOL, PROTOCOL_SPI}, {REQ_SET_CONFIG, CFG_MAIN_MODE, MODE_SNIFFER},
+              {REQ_RUN_CONTROL, RUN_SNIFFER_START, 0}});
+
+    // Until the queue fills, the first frame made stands in for the rest.
+    QByteArray frame = host->frame();
+    int number = u16(frame, 1);
+    for (int i = 0; i < framesLate; ++i) {
+        frame = host->frame();
+        QCOMPARE(u16(frame, 1), number);
+        QCOMPARE(int(frame[3]), int(PROTOCOL_SPI));
+        QCOMPARE(int(u16(frame, 4)), 4);
+    }
+    QCOMPARE(instrument->snifferMessagesSinceClear(), uint64_t(1));
+
+    runSteps(steps);
+    SnifferHeader previous{PROTOCOL_SPI, 4};
+    for (const SnifferHeader &expected : after) {
+        frame = host->frame();
+        QCOMPARE(int(frame[3]), expected.protocol);
+        QCOMPARE(int(u16(frame, 4)), expected.writeIndex1);
+        const bool sameContent = expected.protocol == previous.protocol && expected.writeIndex1 == previous.writeIndex1;
+        QCOMPARE(u16(frame, 1) == number, sameContent);
+        number = u16(frame, 1);
+        previous = expected;
+    }
+    QCOMPARE(instrument->snifferMessagesSinceClear(), uint64_t(messages));
+}
+
+void TestSimulator::busyBusWrapsTheRings_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("intervalUs");
+    QTest::addColumn<QByteArray>("message");   // what one message leaves in ring 1
+    QTest::addColumn<int>("slots2");           // slots one message fills in ring 2
+    QTest::addColumn<int>("ringSize");
+
+    // Intervals at which each ring wraps about every eight 40 ms frames.
+    QTest::newRow("UART, 4 ms") << int(PROTOCOL_UART) << 4000 << QByteArray("pong from VESKSIM\r\n") << 6
+                                << SNIFF_UART_RING_SIZE;
+    QTest::newRow("SPI, 650 us") << int(PROTOCOL_SPI) << 650 << QByteArray("\x9f\x00\x00\x00", 4) << 4
+                                 << SNIFF_SPI_RING_SIZE;
+    QTest::newRow("I2C, 800 us") << int(PROTOCOL_I2C) << 800 << QByteArray("\x00\xa0\x1f\x00\x00", 5) << 0
+                                 << SNIFF_I2C_RING_SIZE;
+    QTest::newRow("parallel, 1.8 ms") << int(PROTOCOL_PARALLEL) << 1800 << QByteArray("VESKSIM parallel port\n")
+                                      << 0 << SNIFF_PARALLEL_RING_SIZE;
+}
+
+// With a short message interval every frame brings all the messages that
+// fell due since the last one, the write indexes wrap within a few frames,
+// and the message count starts again at a CLEAR.
+void TestSimulator::busyBusWrapsTheRings()
+{
+    QFETCH(int, protocol);
+    QFETCH(int, intervalUs);
+    QFETCH(QByteArray, message);
+    QFETCH(int, slots2);
+    QFETCH(int, ringSize);
+
+    SimulatedInstrument::Options options;
+    options.snifferMessageIntervalUs = intervalUs;
+    plugIn(options);
+    runSteps({{REQ_SET_CONFIG, CFG_DECODE_PROTOCOL, protocol}, {REQ_SET_CONFIG, CFG_MAIN_MODE, MODE_SNIFFER},
+              {REQ_RUN_CONTROL, RUN_SNIFFER_START, 0}});
+
+    // No frame is made between two reads, so the count after a read is the
+    // one its frame shows.
+    const auto checkIndexes = [&](const QByteArray &frame, qint64 messages) {
+        QCOMPARE(frame.size(), SNIFF_FRAME_MIN_LENGTH);
+        QCOMPARE(int(u16(frame, 4)), writeIndexAfter(messages * message.size(), ringSize));
+        QCOMPARE(int(u16(frame, 6)), writeIndexAfter(messages * slots2, ringSize));
+    };
+    QByteArray frame;
+    qint64 messages = 0;
+    int frames = 0;
+    bool wrapped = false;
+    while (!wrapped && frames < 12) {
+        const int previousIndex = frames ? u16(frame, 4) : 0;
+        const qint64 previousMessages = messages;
+        frame = host->frame();
+        messages = qint64(instrument->snifferMessagesSinceClear());
+        checkIndexes(frame, messages);
+        if (QTest::currentTestFailed())
+            return;
+        // Ten fall due in each 40 ms frame.
+        if (frames++)
+            QVERIFY2(messages - previousMessages >= 5, qPrintable(QString::number(messages - previousMessages)));
+        wrapped = u16(frame, 4) < previousIndex;
+    }
+    QVERIFY2(wrapped, qPrintable(QString("%1 frames").arg(frames)));
+    // The newest message ends just before the write index, across the ring's end.
+    QByteArray newest;
+    for (int k = 0; k < message.size(); ++k)
+        newest += frame[SNIFF_HEADER_SIZE + (u16(frame, 4) - message.size() + k + ringSize) % ringSize];
+    QCOMPARE(newest.toHex(), message.toHex());
+
+    QCOMPARE(host->write(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR), 0);
+    QCOMPARE(instrument->snifferMessagesSinceClear(), uint64_t(0));
+    frame = host->frame();
+    checkIndexes(frame, qint64(instrument->snifferMessagesSinceClear()));
 }
 
 // The settings block configures every item but those that follow it singly;
