@@ -59,6 +59,7 @@ public:
     bool scopeRunning() const { return m_scope.running(); }
     bool snifferRunning() const { return m_sniffer.running(); }
     uint64_t snifferMessagesSinceClear() const { return m_sniffer.messagesSinceClear(); }
+    uint64_t snifferMessagesCarried() const { return m_sniffer.messagesCarried(); }
     bool counterRunning() const { return m_meter.counterRunning(); }
 
 private:

@@ -1284,6 +1284,12 @@ uint64_t SimulatedInstrument::snifferMessagesSinceClear() const
     return d->model.snifferMessagesSinceClear();
 }
 
+uint64_t SimulatedInstrument::snifferMessagesCarried() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->model.snifferMessagesCarried();
+}
+
 bool SimulatedInstrument::counterRunning() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);

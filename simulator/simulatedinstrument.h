@@ -139,6 +139,8 @@ public:
     // since the rings were last emptied: RUN_SNIFFER_CLEAR, a change of
     // protocol or UART layout, power-on.
     uint64_t snifferMessagesSinceClear() const;
+    // The same since power-on: what the buses carried since any moment.
+    uint64_t snifferMessagesCarried() const;
     bool counterRunning() const;
     bool interfaceClaimed() const;
     // A host holds the device node open.

@@ -28,6 +28,7 @@ void SnifferCapture::reset()
     m_running = false;
     m_protocol = -1;
     m_madeFrames.clear();
+    m_messagesCarried = 0;
     clear();
 }
 
@@ -152,8 +153,10 @@ bool SnifferCapture::captureMessage()
     }
     for (const Slot &slot : message)
         changed |= write(slot);
-    if (changed)
+    if (changed) {
         ++m_messagesSinceClear;
+        ++m_messagesCarried;
+    }
     return changed;
 }
 

@@ -33,6 +33,8 @@ public:
     int64_t nextAttemptUs() const { return m_nextFrameUs; }
     // Messages the rings took since they were last emptied.
     uint64_t messagesSinceClear() const { return m_messagesSinceClear; }
+    // Messages the rings took since power-on.
+    uint64_t messagesCarried() const { return m_messagesCarried; }
     // Makes the next frame, after capturing what arrived since the last one,
     // and hands over the one made `framesLate` frames before.
     std::vector<uint8_t> frame(int64_t nowUs);
@@ -69,6 +71,7 @@ private:
     std::vector<uint8_t> m_ring2;
     std::vector<uint8_t> m_flags;
     uint64_t m_messagesSinceClear = 0;
+    uint64_t m_messagesCarried = 0;
     int64_t m_messageIntervalUs = defaultMessageIntervalUs;
     int64_t m_nextMessageUs = 0;
     int64_t m_nextFrameUs = 0;

@@ -6,6 +6,7 @@
 
 #include "usbwindowtest.h"
 #include "protocol.h"
+#include "snifferbusmessages.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 
@@ -24,51 +25,9 @@ bool isRequest(const WireRecord &record, uint8_t request, int index)
     return record.kind == WireRecord::Control && record.request == request && record.index == index;
 }
 
-QString hexText(const QByteArray &bytes)
-{
-    QString text;
-    for (char byte : bytes)
-        text += QString::asprintf("%02x ", uint8_t(byte));
-    return text;
-}
-
-// A pane and the text one message of the simulated bus gives in it.
-struct PaneMessage
-{
-    QString pane;
-    QString message;
-};
-
-// The hex texts of the simulated instrument's fixed messages, pane by pane,
-// and how many ring slots one message fills in the fuller ring.
-QVector<PaneMessage> busMessages(int protocol, int *slotsPerMessage)
-{
-    switch (protocol) {
-    case PROTOCOL_UART:
-        *slotsPerMessage = 19;
-        return {{"rxTextEdit", hexText("pong from VESKSIM\r\n")}, {"txTextEdit", hexText("ping\r\n")}};
-    case PROTOCOL_SPI:
-        *slotsPerMessage = 4;
-        return {{"mosiTextEdit", QStringLiteral("9f 00 00 00 ")}, {"misoTextEdit", QStringLiteral("ff 56 53 4d ")}};
-    case PROTOCOL_I2C:
-        *slotsPerMessage = 5;
-        return {{"i2cPlainTextEdit", QStringLiteral("<Start> <Address:>50<W><A> 1f<A> 00<A> <Stop>\n")}};
-    default:
-        *slotsPerMessage = 22;
-        return {{"plainTextEditParallel", hexText("VESKSIM parallel port\n")}};
-    }
-}
-
-// Messages a pane text is made of, or -1 when it is anything but whole
-// messages from the start of the ring: a slot the bus never wrote shows as
-// a byte the message does not have at that place.
-int wholeMessages(const QString &text, const QString &message)
-{
-    const int count = text.size() / message.size();
-    return text == message.repeated(count) ? count : -1;
-}
-
 } // namespace
+
+using namespace SnifferBusMessages;
 
 class TestSniffer : public UsbWindowTest
 {
@@ -172,8 +131,8 @@ private slots:
         Ui_VeskInterface *ui = window->ui;
         QProgressBar *bar = ui->progressBarSnifferBufferFill;
         ui->checkBoxCircular->setChecked(circular);
-        int slotsPerMessage = 0;
-        const QVector<PaneMessage> messages = busMessages(protocol, &slotsPerMessage);
+        const QVector<PaneMessage> messages = ofProtocol(protocol);
+        const int slotsPerMessage = messages.first().ringSlots;
         QVector<QPlainTextEdit *> panes;
         for (const PaneMessage &message : messages) {
             panes << window->findChild<QPlainTextEdit *>(message.pane);
