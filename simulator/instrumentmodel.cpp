@@ -184,7 +184,7 @@ bool InstrumentModel::runControl(uint16_t code, int64_t nowUs)
         m_sniffer.stop();
         return true;
     case RUN_SNIFFER_CLEAR:
-        m_sniffer.clear();
+        m_sniffer.clear(nowUs);
         return true;
     default:
         return false;

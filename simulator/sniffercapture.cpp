@@ -29,10 +29,19 @@ void SnifferCapture::reset()
     m_protocol = -1;
     m_madeFrames.clear();
     m_messagesCarried = 0;
-    clear();
+    emptyRings();
 }
 
-void SnifferCapture::clear()
+void SnifferCapture::clear(int64_t nowUs)
+{
+    emptyRings();
+    // Messages are captured when a frame is made; those that fell due before
+    // now were on the bus before the request, so they go with the rest.
+    if (m_nextMessageUs <= nowUs)
+        m_nextMessageUs += ((nowUs - m_nextMessageUs) / m_messageIntervalUs + 1) * m_messageIntervalUs;
+}
+
+void SnifferCapture::emptyRings()
 {
     m_writeIndex1 = 0;
     m_writeIndex2 = 0;
@@ -200,7 +209,7 @@ std::vector<uint8_t> SnifferCapture::makeFrame(int64_t nowUs)
     if (m_protocol != m_config.snifferProtocol() || m_uartSynchronised != m_config.snifferUartSynchronised()) {
         m_protocol = m_config.snifferProtocol();
         m_uartSynchronised = m_config.snifferUartSynchronised();
-        clear();
+        emptyRings();
     }
     captureDueMessages(nowUs);
     m_nextFrameUs = m_paced ? nowUs + frameIntervalUs : nowUs;

@@ -22,7 +22,9 @@ public:
 
     void start(int64_t nowUs);
     void stop() { m_running = false; }
-    void clear();
+    // The rings are emptied of what the buses carried until now, also of
+    // the messages no frame has taken yet.
+    void clear(int64_t nowUs);
     void reset();
     void setPaced(bool paced) { m_paced = paced; }
     // From the next message on; at least shortestMessageIntervalUs.
@@ -50,6 +52,7 @@ private:
         uint8_t byte2;
         uint8_t flags;
     };
+    void emptyRings();
     std::vector<uint8_t> makeFrame(int64_t nowUs);
     void captureDueMessages(int64_t nowUs);
     bool captureMessage();

@@ -687,7 +687,7 @@ void TestSimulator::busyBusWrapsTheRings_data()
 
 // With a short message interval every frame brings all the messages that
 // fell due since the last one, the write indexes wrap within a few frames,
-// and the message count starts again at a CLEAR.
+// and a CLEAR empties the rings of all the bus carried before it.
 void TestSimulator::busyBusWrapsTheRings()
 {
     QFETCH(int, protocol);
@@ -733,10 +733,18 @@ void TestSimulator::busyBusWrapsTheRings()
         newest += frame[SNIFF_HEADER_SIZE + (u16(frame, 4) - message.size() + k + ringSize) % ringSize];
     QCOMPARE(newest.toHex(), message.toHex());
 
+    // Messages that fell due while no frame was made were on the bus before
+    // the CLEAR: they go with the rings, not into the next frame.
+    QTest::qWait(200);
+    QElapsedTimer sinceClear;
+    sinceClear.start();
     QCOMPARE(host->write(REQ_RUN_CONTROL, RUN_SNIFFER_CLEAR), 0);
     QCOMPARE(instrument->snifferMessagesSinceClear(), uint64_t(0));
     frame = host->frame();
-    checkIndexes(frame, qint64(instrument->snifferMessagesSinceClear()));
+    const qint64 dueSinceClear = sinceClear.nsecsElapsed() / 1000 / intervalUs + 1;
+    messages = qint64(instrument->snifferMessagesSinceClear());
+    QVERIFY2(messages <= dueSinceClear, qPrintable(QString("%1 of %2").arg(messages).arg(dueSinceClear)));
+    checkIndexes(frame, messages);
 }
 
 // The settings block configures every item but those that follow it singly;
