@@ -46,6 +46,8 @@ void VeskInterface::on_startSnifferButton_clicked()
     sendMainModeControls(mainMode);
     // The instrument takes the start request as a toggle: it also ends a run.
     sendSnifferStart();
+    // Every request has returned: frames made before them are told by
+    // their place on the link.
     sniffRings.restart(libUsbDevice.newestReadNumber());
 }
 
