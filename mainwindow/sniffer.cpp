@@ -45,13 +45,14 @@ void VeskInterface::sniffDataShow()
     sniffShownFrame = QByteArray(reinterpret_cast<const char *>(device.receiveBuffer), device.receivedCount);
     sniffShownRings = sniffRings;
     sniffFramePrint();
-    if (ringSize > 0)
-        bar->setMaximum(fullIndex);
     // A full ring's index is one past the last slot; the bar ignores values
     // beyond its range, so it would stick short of full.
-    bar->setValue(qMin(sniffRings.progress(), bar->maximum()));
-    if (ringSize > 0)
-        sniffPageProgress[header.protocol] = bar->value();
+    const int shownProgress = qMin(sniffRings.progress(), fullIndex);
+    if (ringSize > 0) {
+        bar->setMaximum(fullIndex);
+        sniffPageProgress[header.protocol] = shownProgress;
+    }
+    bar->setValue(shownProgress);
 }
 
 void VeskInterface::sniffFillBarShowPage(int protocol)

@@ -629,6 +629,7 @@ private:
     // BEGIN wave files, recording, playback and screenshots
 public:
     void saveWavetoFile();
+    void waveNotifySaved(const QString &name, bool written);
     QString saveWavetoString();
     void wavePlay(QString fileName);
 

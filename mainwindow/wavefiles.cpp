@@ -110,11 +110,17 @@ void VeskInterface::saveWavetoFile()
         || file.write(WaveText::waveFile(frame).toUtf8()) < 0 || !file.flush()) {
         logToFile(QStringLiteral("Wave file ") + file.fileName() + QStringLiteral(" not written: ")
                       + file.errorString(), 2);
-        ui->notifLabel->setText(tr("File ") + name + tr(" not written!"));
+        waveNotifySaved(name, false);
         return;
     }
     file.close();
-    ui->notifLabel->setText(tr("File ") + name + tr(" created!"));
+    waveNotifySaved(name, true);
+}
+
+// Said either way, so that the status line never keeps an earlier success.
+void VeskInterface::waveNotifySaved(const QString &name, bool written)
+{
+    ui->notifLabel->setText(tr("File ") + name + (written ? tr(" created!") : tr(" not written!")));
 }
 
 QString VeskInterface::saveWavetoString()
@@ -454,11 +460,8 @@ void VeskInterface::on_screenShotButton_clicked()
         return;
     const QString name = FreeFileName::in(waveDirectory, stamped);
     const QString path = waveDirectory + QDir::separator() + name;
-    if (!shot.save(path)) {
+    const bool written = shot.save(path);
+    if (!written)
         logToFile(QStringLiteral("Screenshot ") + path + QStringLiteral(" not written"), 2);
-        // The status line must not keep an earlier success.
-        ui->notifLabel->setText(tr("File ") + name + tr(" not written!"));
-        return;
-    }
-    ui->notifLabel->setText(tr("File ") + name + tr(" created!"));
+    waveNotifySaved(name, written);
 }

@@ -48,7 +48,7 @@ void SnifferCapture::emptyRings()
     m_ring1.assign(SNIFF_PARALLEL_RING_SIZE, 0);
     m_ring2.assign(SNIFF_PARALLEL_RING_SIZE, 0);
     m_flags.assign(SNIFF_PARALLEL_RING_SIZE, 0);
-    m_messagesSinceClear = 0;
+    m_messagesCarriedAtEmpty = m_messagesCarried;
     ++m_frameNumber;
 }
 
@@ -162,10 +162,8 @@ bool SnifferCapture::captureMessage()
     }
     for (const Slot &slot : message)
         changed |= write(slot);
-    if (changed) {
-        ++m_messagesSinceClear;
+    if (changed)
         ++m_messagesCarried;
-    }
     return changed;
 }
 

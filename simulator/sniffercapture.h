@@ -34,7 +34,7 @@ public:
     bool running() const { return m_running; }
     int64_t nextAttemptUs() const { return m_nextFrameUs; }
     // Messages the rings took since they were last emptied.
-    uint64_t messagesSinceClear() const { return m_messagesSinceClear; }
+    uint64_t messagesSinceClear() const { return m_messagesCarried - m_messagesCarriedAtEmpty; }
     // Messages the rings took since power-on.
     uint64_t messagesCarried() const { return m_messagesCarried; }
     // Makes the next frame, after capturing what arrived since the last one,
@@ -73,8 +73,8 @@ private:
     std::vector<uint8_t> m_ring1;
     std::vector<uint8_t> m_ring2;
     std::vector<uint8_t> m_flags;
-    uint64_t m_messagesSinceClear = 0;
     uint64_t m_messagesCarried = 0;
+    uint64_t m_messagesCarriedAtEmpty = 0;
     int64_t m_messageIntervalUs = defaultMessageIntervalUs;
     int64_t m_nextMessageUs = 0;
     int64_t m_nextFrameUs = 0;
