@@ -27,32 +27,62 @@ void VeskInterface::sniffDataShow()
             logToFile(result.message, 2);
         return;
     }
+    // A read that may carry a frame made before the run's start or the last
+    // Clear is passed over: neither shown nor remembered as seen.
+    if (!sniffRings.takesRead(device.receivedNumber))
+        return;
+    // Only the last frame taken since then counts as seen. The first frame
+    // after the passed-over reads is shown whatever its number: a capture
+    // that stopped changing among them, a full Single ring, repeats it.
     const sniffconfig_t &header = result.header;
     if (header.frameNumber == sniffLastSequence) {
         logToFile(QStringLiteral("Sniffer, same data, nothing to do"), 1);
         return;
     }
     sniffLastSequence = header.frameNumber;
-    // A frame made before the run's start or the last clear is not shown.
-    // Paused: the frame counts as seen, the panes and the bar stay as they are.
-    if (!sniffRings.takesRead(device.receivedNumber) || ui->pauseSnifferButton->isChecked())
+    const QByteArray frame(reinterpret_cast<const char *>(device.receiveBuffer), device.receivedCount);
+    // Tracked while paused too, so a wrap meanwhile is not missed.
+    sniffRings.update(header.writeIndex1, header.writeIndex2, ui->checkBoxCircular->isChecked(),
+                      sniffFullIndex(header.protocol));
+    // Paused: the panes and the bar stay as they are; the newest frame waits
+    // for Continue, as it may be the last one the run sends.
+    if (ui->pauseSnifferButton->isChecked()) {
+        sniffPausedFrame = frame;
         return;
+    }
+    sniffFrameShow(frame);
+}
 
-    QProgressBar *bar = ui->progressBarSnifferBufferFill;
-    const int ringSize = SnifferFrameCheck::ringSize(header.protocol);
-    const int fullIndex = ringSize > 0 ? ringSize - 1 : bar->maximum();
-    sniffRings.update(header.writeIndex1, header.writeIndex2, ui->checkBoxCircular->isChecked(), fullIndex);
-    sniffShownFrame = QByteArray(reinterpret_cast<const char *>(device.receiveBuffer), device.receivedCount);
+int VeskInterface::sniffFullIndex(int protocol) const
+{
+    const int ringSize = SnifferFrameCheck::ringSize(protocol);
+    return ringSize > 0 ? ringSize - 1 : ui->progressBarSnifferBufferFill->maximum();
+}
+
+void VeskInterface::sniffFrameShow(const QByteArray &frame)
+{
+    sniffShownFrame = frame;
     sniffShownRings = sniffRings;
     sniffFramePrint();
+    sniffconfig_t header;
+    SnifferFrameCheck::dataSnifferHeaderGetData(&header, reinterpret_cast<const uint8_t *>(frame.constData()));
     // A full ring's index is one past the last slot; the bar ignores values
     // beyond its range, so it would stick short of full.
+    const int fullIndex = sniffFullIndex(header.protocol);
     const int shownProgress = qMin(sniffRings.progress(), fullIndex);
-    if (ringSize > 0) {
+    QProgressBar *bar = ui->progressBarSnifferBufferFill;
+    if (SnifferFrameCheck::ringSize(header.protocol) > 0) {
         bar->setMaximum(fullIndex);
         sniffPageProgress[header.protocol] = shownProgress;
     }
     bar->setValue(shownProgress);
+}
+
+void VeskInterface::sniffTrackingRestart()
+{
+    sniffRings.restart(libUsbDevice.newestReadNumber());
+    sniffLastSequence = -1;
+    sniffPausedFrame.clear();
 }
 
 void VeskInterface::sniffFillBarShowPage(int protocol)

@@ -48,12 +48,17 @@ void VeskInterface::on_startSnifferButton_clicked()
     sendSnifferStart();
     // Every request has returned: frames made before them are told by
     // their place on the link.
-    sniffRings.restart(libUsbDevice.newestReadNumber());
+    sniffTrackingRestart();
 }
 
 void VeskInterface::on_pauseSnifferButton_clicked()
 {
     sniffPauseButtonChanged();
+    // Continue shows the newest frame taken while paused at once.
+    if (!ui->pauseSnifferButton->isChecked() && !sniffPausedFrame.isEmpty()) {
+        sniffFrameShow(sniffPausedFrame);
+        sniffPausedFrame.clear();
+    }
 }
 
 void VeskInterface::on_pushButtonSnifferClear_clicked()
@@ -65,7 +70,7 @@ void VeskInterface::on_pushButtonSnifferClear_clicked()
         sniffProtocolWidgetClear();
     sendSnifferClear();
     if (running)
-        sniffRings.restart(libUsbDevice.newestReadNumber());
+        sniffTrackingRestart();
 }
 
 void VeskInterface::on_protocolTabWidget_currentChanged(int index)
@@ -150,6 +155,8 @@ void VeskInterface::sniffControlsStartSet(const QString &state)
     ui->startSnifferButton->setText(starting ? tr("STOP") : tr("START"));
     ui->pauseSnifferButton->setEnabled(starting);
     ui->pauseSnifferButton->setChecked(false);
+    // A frame that waited for Continue is not shown after a stop or a new start.
+    sniffPausedFrame.clear();
     sniffPauseButtonChanged();
 }
 

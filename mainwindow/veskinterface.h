@@ -844,8 +844,11 @@ public:
 
     // ---- protocol sniffer ----
     SnifferRingTracker sniffRings;
-    // Number of the last frame taken; it survives stops and starts.
+    // Number of the last frame taken since the run's start or the last
+    // Clear, or -1.
     int sniffLastSequence = -1;
+    // The newest frame taken while paused, shown at Continue.
+    QByteArray sniffPausedFrame;
     // The last frame printed and the ring state it was printed with, kept so
     // a format switch can print it again, also after the tracking was reset
     // by a stop.
@@ -857,6 +860,13 @@ public:
     void sniffFillBarShowPage(int protocol);
     // Shows the newest read while the device mode is MODE_SNIFFER.
     void sniffDataShow();
+    // Prints a frame taken and sets the bar from the ring tracking.
+    void sniffFrameShow(const QByteArray &frame);
+    // The bar's full value for a protocol's ring.
+    int sniffFullIndex(int protocol) const;
+    // After a START or Clear: the reads that may carry older frames are
+    // passed over and no frame counts as seen.
+    void sniffTrackingRestart();
     // Prints sniffShownFrame into its protocol's panes with the current
     // switches and its ring state.
     void sniffFramePrint();

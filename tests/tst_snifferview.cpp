@@ -58,7 +58,30 @@ private:
     void startAsWithAnInstrument()
     {
         window->sniffControlsStartSet(QStringLiteral("START"));
-        window->sniffRings.restart(window->libUsbDevice.newestReadNumber());
+        window->sniffTrackingRestart();
+    }
+
+    // Plays ", "-separated steps of a UART run: "N:I" offers frame number N
+    // with the receive ring's write index I; "start", "stop", "clear",
+    // "pause", "continue" and "circular" act as the user or the instrument.
+    void play(const QString &steps)
+    {
+        Ui_VeskInterface *ui = window->ui;
+        for (const QString &step : steps.split(QLatin1String(", "), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("start"))
+                startAsWithAnInstrument();
+            else if (step == QLatin1String("stop"))
+                window->sniffControlsStartSet(QStringLiteral("STOP"));
+            else if (step == QLatin1String("clear"))
+                ui->pushButtonSnifferClear->click();
+            else if (step == QLatin1String("pause") || step == QLatin1String("continue"))
+                ui->pauseSnifferButton->click();
+            else if (step == QLatin1String("circular"))
+                ui->checkBoxCircular->setChecked(true);
+            else
+                offer(snifferFrame(step.section(QLatin1Char(':'), 0, 0).toInt(), PROTOCOL_UART,
+                                   step.section(QLatin1Char(':'), 1).toInt(), 0));
+        }
     }
 
     QString rx() const { return window->ui->rxTextEdit->toPlainText(); }
@@ -130,13 +153,78 @@ private slots:
         offer(frame);
         QCOMPARE(rx(), QStringLiteral("41 "));
         QCOMPARE(log.count(sameData), 1);
+    }
 
-        // The number survives a new run: the same number is still old news.
-        window->sniffControlsStartSet(QStringLiteral("STOP"));
-        window->sniffControlsStartSet(QStringLiteral("START"));
-        offer(frame);
-        QCOMPARE(rx(), QString());
-        QCOMPARE(log.count(sameData), 2);
+    // After a START or a Clear the reads that may carry older frames are
+    // passed over, and they do not count as seen: the first read taken is
+    // shown whatever its number, although a capture that stopped changing
+    // repeats the number of a read passed over.
+    void passedOverReadsAreNotSeen_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("shownBytes");
+        QTest::addColumn<int>("sameDataLogged");
+        const QVector<QPair<const char *, QString>> rows = {
+            {"a capture full among the passed-over reads", "R, 7:10, 8:1536, 8:1536"},
+            {"a capture that stopped among them", "R, 7:0, 8:44, 8:44, 8:44"},
+            {"the number last shown before", "8:30, R, 8:30, 8:30, 8:5"},
+        };
+        const QVector<QPair<int, int>> expected = {{1536, 0}, {44, 1}, {5, 0}};
+        for (const char *restart : {"start", "clear"})
+            for (int i = 0; i < rows.size(); ++i)
+                QTest::addRow("%s, %s", restart, rows[i].first)
+                    << QString(rows[i].second).replace(QLatin1Char('R'), QLatin1String(restart))
+                    << expected[i].first << expected[i].second;
+    }
+
+    void passedOverReadsAreNotSeen()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, shownBytes);
+        QFETCH(int, sameDataLogged);
+        LogCapture log;
+        play(steps);
+        QCOMPARE(rx().size() / 3, shownBytes);
+        QCOMPARE(bar()->value(), qMin(shownBytes, 1535));
+        QCOMPARE(log.count(sameData), sameDataLogged);
+    }
+
+    // Paused, the panes and the bar hold still; Continue shows the newest
+    // frame taken meanwhile at once, as it may be the last the run sends.
+    // The bytes shown are checked at each " | ".
+    void continueShowsTheNewestFrame_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("shownBytes");
+        QTest::newRow("a Single capture that fills while paused")
+            << "1:10, pause, 2:700, 3:1536, 3:1536 | continue" << "10 1536";
+        QTest::newRow("a Clear while paused, then a full capture")
+            << "1:10, pause, clear, 1:10, 2:0, 3:1536, 3:1536 | continue" << "0 1536";
+        QTest::newRow("a Loop run: the newest at once, then each new number")
+            << "1:10, pause, 2:20, 3:30 | continue | 3:30 | 4:40" << "10 30 30 40";
+        QTest::newRow("no new frame while paused") << "1:10, pause, 1:10 | continue" << "10 10";
+        QTest::newRow("a frame taken, then a Clear and only passed-over reads")
+            << "1:10, pause, 2:20, clear, 3:0, 4:5 | continue" << "0 0";
+        QTest::newRow("a stop while paused, then a start")
+            << "1:10, pause, 2:20, stop | start, pause, continue" << "10 0";
+        // Frames taken while paused are tracked: a wrap among them is not
+        // lost although the newest index is past the last one shown.
+        QTest::newRow("a circular ring that wrapped while paused")
+            << "circular, 1:1500, pause, 2:100, 3:1510 | continue" << "1500 1536";
+    }
+
+    void continueShowsTheNewestFrame()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, shownBytes);
+        const QStringList parts = steps.split(QLatin1String(" | "));
+        const QStringList expected = shownBytes.split(QLatin1Char(' '));
+        QCOMPARE(parts.size(), expected.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            play(parts[i]);
+            QCOMPARE(rx().size() / 3, expected[i].toInt());
+            QCOMPARE(bar()->value(), qMin(expected[i].toInt(), 1535));
+        }
     }
 
     void protocolsReachTheirPanes_data()
@@ -191,35 +279,6 @@ private slots:
         QCOMPARE(bar()->maximum(), maximum < 0 ? maximumBefore : maximum);
         // An unknown protocol prints nothing but still moves the bar.
         QCOMPARE(bar()->value(), 1);
-    }
-
-    void pauseFreezesTheView()
-    {
-        std::vector<uint8_t> frame = snifferFrame(1, PROTOCOL_UART, 1, 0);
-        frame[SNIFF_UART_RX_OFFSET] = 0x41;
-        offer(frame);
-
-        window->ui->pauseSnifferButton->click();
-        QVERIFY(window->ui->pauseSnifferButton->isChecked());
-        frame = snifferFrame(2, PROTOCOL_UART, 2, 0);
-        frame[SNIFF_UART_RX_OFFSET] = 0x41;
-        frame[SNIFF_UART_RX_OFFSET + 1] = 0x42;
-        offer(frame);
-        QCOMPARE(rx(), QStringLiteral("41 "));
-        QCOMPARE(bar()->value(), 1);
-
-        // The frame seen while paused is not shown afterwards; the next new one is, in full.
-        window->ui->pauseSnifferButton->click();
-        LogCapture log;
-        offer(frame);
-        QCOMPARE(log.count(sameData), 1);
-        QCOMPARE(rx(), QStringLiteral("41 "));
-        frame[1] = 3;
-        frame[4] = 3;
-        frame[SNIFF_UART_RX_OFFSET + 2] = 0x43;
-        offer(frame);
-        QCOMPARE(rx(), QStringLiteral("41 42 43 "));
-        QCOMPARE(bar()->value(), 3);
     }
 
     void circularRingWraps()

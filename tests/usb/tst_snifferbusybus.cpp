@@ -1,13 +1,16 @@
-// The sniffer on a busy bus, against a simulated instrument that hands each
-// frame over one read late: whatever the moment of a Clear, a START or a
-// pause, the panes show only what the bus carried since, in order, and the
-// capture goes on. The rings wrap every few frames, so a frame made before
-// the Clear or START often arrives after it with a fallen write index.
+// The sniffer on a busy bus, against a simulated instrument that hands
+// frames over a read or two late: whatever the moment of a Clear, a START
+// or a pause, the panes show only what the bus carried since, in order, and
+// the capture goes on. The rings wrap every few frames, so a frame made
+// before the Clear or START often arrives after it with a fallen write
+// index. A Single capture that fills at once, among the reads passed over
+// after a START or Clear, or while paused, is shown once full.
 #include "usbtestmain.h"
 
 #include "usbwindowtest.h"
 #include "protocol.h"
 #include "snifferbusmessages.h"
+#include "snifferframecheck.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int connectTimeoutMs = 15000;
 constexpr int framesTimeoutMs = 15000;
+// The simulated instrument's fastest bus.
+constexpr int fastestIntervalUs = 100;
 
 // A message interval at which the protocol's fuller ring wraps about every
 // eight frames.
@@ -37,6 +42,15 @@ int busyInterval(int protocol)
     }
 }
 
+// Messages that fill the rings of a protocol, its fuller pane last.
+uint64_t messagesToFill(int protocol)
+{
+    uint64_t messages = 0;
+    for (const PaneMessage &pane : ofProtocol(protocol))
+        messages = qMax(messages, uint64_t((SnifferFrameCheck::ringSize(protocol) + pane.ringSlots - 1) / pane.ringSlots));
+    return messages;
+}
+
 int writeIndex1(const std::vector<uint8_t> &frame)
 {
     return frame.size() > 5 ? frame[4] | frame[5] << 8 : 0;
@@ -49,12 +63,12 @@ class TestSnifferBusyBus : public UsbWindowTest
     Q_OBJECT
 
 private:
-    // A connected window on the sniffer page, Circular and hex, with a run
-    // of `protocol` going on a busy bus.
-    void startRun(int protocol, int framesLate, bool single)
+    // A connected window on the sniffer page, hex, with a run of `protocol`
+    // going on a bus that carries a message every `intervalUs`.
+    void startRun(int protocol, int framesLate, bool single, bool circular, int intervalUs)
     {
         instrument->setSnifferFramesLate(framesLate);
-        instrument->setSnifferMessageInterval(busyInterval(protocol));
+        instrument->setSnifferMessageInterval(intervalUs);
         window.reset(new VeskInterface);
         Ui_VeskInterface *ui = window->ui;
         QTRY_VERIFY_WITH_TIMEOUT(window->libUsbDevice.connected, connectTimeoutMs);
@@ -62,7 +76,7 @@ private:
         ui->protocolTabWidget->setCurrentIndex(protocol);
         ui->checkBoxASCII->setChecked(false);
         ui->checkBoxSynchro->setChecked(false);
-        ui->checkBoxCircular->setChecked(true);
+        ui->checkBoxCircular->setChecked(circular);
         (single ? ui->radioButtonSniffSingle : ui->radioButtonSniffNormal)->click();
         ui->startSnifferButton->click();
         QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("STOP"));
@@ -101,6 +115,9 @@ private slots:
             {"stop and start", 1},
             {"stop and start after a full single run", 1},
             {"clear just after a wrap", 0},
+            // Two frames on their way after the newest read noted.
+            {"clear just after a wrap", 2},
+            {"clear twice", 2},
         };
         for (const auto &protocol : protocols)
             for (const auto &action : actions)
@@ -114,7 +131,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, framesLate);
         const bool single = action.contains(QLatin1String("single"));
-        startRun(protocol, framesLate, single);
+        startRun(protocol, framesLate, single, true, busyInterval(protocol));
         if (QTest::currentTestFailed())
             return;
         Ui_VeskInterface *ui = window->ui;
@@ -187,6 +204,85 @@ private slots:
             instrument->framesSent() >= sent + 10 && shownBytes() >= 2 * messages.first().ringSlots,
             framesTimeoutMs);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 3).join(QLatin1Char('\n'))));
+    }
+
+    // On the fastest bus a Single ring fills within a frame or two: among
+    // the reads passed over after a START or Clear, or while paused. The
+    // instrument then repeats the frame's number; the full rings are shown
+    // all the same, at once at Continue. One run goes through each way.
+    void singleCaptureIsShownOnceFull_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<int>("framesLate");
+        const QVector<QPair<int, const char *>> protocols = {
+            {PROTOCOL_UART, "UART"}, {PROTOCOL_SPI, "SPI"}, {PROTOCOL_I2C, "I2C"}, {PROTOCOL_PARALLEL, "parallel"}};
+        for (const auto &protocol : protocols)
+            for (int framesLate : {0, 1})
+                QTest::addRow("%s, %d late", protocol.second, framesLate) << protocol.first << framesLate;
+    }
+
+    void singleCaptureIsShownOnceFull()
+    {
+        QFETCH(int, protocol);
+        QFETCH(int, framesLate);
+        startRun(protocol, framesLate, true, false, fastestIntervalUs);
+        if (QTest::currentTestFailed())
+            return;
+        Ui_VeskInterface *ui = window->ui;
+        QProgressBar *bar = ui->progressBarSnifferBufferFill;
+        const QVector<PaneMessage> messages = ofProtocol(protocol);
+        QVector<QPlainTextEdit *> panes;
+        for (const PaneMessage &message : messages) {
+            panes << window->findChild<QPlainTextEdit *>(message.pane);
+            QVERIFY(panes.last());
+        }
+        // A full ring: its whole messages from slot 0 and part of the next.
+        const int ringSize = SnifferFrameCheck::ringSize(protocol);
+        const auto full = [&] {
+            for (int i = 0; i < panes.size(); ++i) {
+                const QString text = panes[i]->toPlainText();
+                const int wholeMessages = ringSize / messages[i].ringSlots;
+                if (!text.startsWith(messages[i].message.repeated(wholeMessages))
+                    || text.size() >= (wholeMessages + 1) * messages[i].message.size())
+                    return false;
+            }
+            return bar->value() == bar->maximum();
+        };
+        const auto empty = [&] {
+            for (const QPlainTextEdit *pane : panes)
+                if (!pane->toPlainText().isEmpty())
+                    return false;
+            return bar->value() == 0;
+        };
+        QVERIFY2(QTest::qWaitFor(full, framesTimeoutMs), "START");
+
+        QPushButton *start = ui->startSnifferButton;
+        QPushButton *pause = ui->pauseSnifferButton;
+        QPushButton *clear = ui->pushButtonSnifferClear;
+        const QVector<QPair<const char *, std::function<void()>>> ways = {
+            {"Clear", [&] { clear->click(); }},
+            {"STOP then START", [&] { start->click(); start->click(); }},
+            {"START, Pause", [&] { start->click(); start->click(); pause->click(); }},
+            {"Pause, Clear", [&] { pause->click(); clear->click(); }},
+        };
+        for (const auto &way : ways) {
+            way.second();
+            QCOMPARE(start->text(), QStringLiteral("STOP"));
+            QVERIFY2(empty(), way.first);
+            if (!pause->isChecked()) {
+                QVERIFY2(QTest::qWaitFor(full, framesTimeoutMs), way.first);
+                continue;
+            }
+            // Paused until the rings are full and frames after it were taken.
+            QTRY_VERIFY_WITH_TIMEOUT(instrument->snifferMessagesSinceClear() >= messagesToFill(protocol),
+                                     framesTimeoutMs);
+            const uint64_t sent = instrument->framesSent();
+            QTRY_VERIFY_WITH_TIMEOUT(instrument->framesSent() >= sent + 3 + uint64_t(framesLate), framesTimeoutMs);
+            QTest::qWait(50);
+            QVERIFY2(empty(), way.first);
+            pause->click();
+            QVERIFY2(full(), way.first);
+        }
     }
 };
 
