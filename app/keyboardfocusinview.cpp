@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -61,13 +62,23 @@ bool KeyboardFocusInView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::FocusIn || !watched->isWidgetType()
         || !movedByKeyboard(static_cast<QFocusEvent *>(event)->reason()))
         return false;
-    const auto *control = static_cast<QWidget *>(watched);
-    // The innermost area first: scrolling an outer one moves the inner
-    // view and the control together.
-    for (QWidget *above = control->parentWidget(); above; above = above->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(above);
-        if (area && area->widget() && area->widget()->isAncestorOf(control))
-            showWhole(area, control);
-    }
+    // Tab within a scroll area makes the area scroll after the focus has
+    // moved, centring a control wider than its view, tick box out of sight:
+    // the control is shown once that is done.
+    QPointer<QWidget> control = static_cast<QWidget *>(watched);
+    QMetaObject::invokeMethod(
+        this,
+        [control] {
+            if (!control)
+                return;
+            // The innermost area first: scrolling an outer one moves the
+            // inner view and the control together.
+            for (QWidget *above = control->parentWidget(); above; above = above->parentWidget()) {
+                auto *area = qobject_cast<QScrollArea *>(above);
+                if (area && area->widget() && area->widget()->isAncestorOf(control))
+                    showWhole(area, control);
+            }
+        },
+        Qt::QueuedConnection);
     return false;
 }

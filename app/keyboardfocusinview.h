@@ -5,8 +5,10 @@
 
 // Where the keyboard moves the focus (Tab, Shift+Tab, a shortcut), the
 // control it lands on is scrolled into view in every scroll area that holds
-// it, the innermost first. A scroll area does that by itself only when the
-// focus moves between its own controls, not when it comes in from outside.
+// it, the innermost first; one wider or taller than the view from its start,
+// where a check box has its tick box. A scroll area does that by itself only
+// when the focus moves between its own controls, not when it comes in from
+// outside, and it centres a control larger than its view.
 // A click does not scroll: the control would move away under the pointer.
 class KeyboardFocusInView : public QObject
 {

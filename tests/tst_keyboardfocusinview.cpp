@@ -1,9 +1,12 @@
 // Wherever the keyboard moves the focus to (Tab, Shift+Tab, a shortcut), the
 // control lies whole inside every scroll area that holds it (one larger than
-// the view fills it), also when the focus comes in from outside the area; a
-// click does not scroll. The scope dock and the Options page inside it at
-// 1366 x 768, the generator dock where it scrolls and the custom theme's
-// grid, each walked once round with Tab and with Shift+Tab.
+// the view from its start on), also when the focus comes in from outside the
+// area; a click does not scroll. The scope dock and the Options page inside
+// it at 1366 x 768, the Options page in a narrower window, the generator dock
+// where it scrolls and the custom theme's grid, each walked once round with
+// Tab and with Shift+Tab. The tick box of a check box or checkable group box
+// wider than its view shows when Tab moves to it within the area, which
+// then centres it.
 #include "testmain.h"
 
 #include "keyboardfocusinview.h"
@@ -12,20 +15,24 @@
 #include "veskinterface.h"
 #include "widgetname.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
 
 // Whether a view of `view` pixels shows the span of `length` pixels from
-// `start` on whole or, longer than the view, fills the view with it.
+// `start` on whole or, longer than the view, fills the view with it from its
+// start on.
 bool spanShown(int start, int length, int view)
 {
     if (length > view)
-        return start <= 0 && start + length >= view;
+        return start == 0;
     return start >= 0 && start + length <= view;
 }
 
@@ -53,6 +60,7 @@ void scrollAll(QWidget *window, bool toEnd)
     }
 }
 
+// Tab or Shift+Tab on the control with the focus, and what that queued run.
 void press(QWidget *window, bool backwards)
 {
     QWidget *from = QApplication::focusWidget();
@@ -60,6 +68,47 @@ void press(QWidget *window, bool backwards)
         QTest::keyClick(from ? from : window, Qt::Key_Backtab, Qt::ShiftModifier);
     else
         QTest::keyClick(from ? from : window, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// The tick box of a check box or of a checkable group box's title, in the
+// widget's coordinates; none for another widget.
+QRect tickBox(const QWidget *widget)
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    }
+    const auto *group = qobject_cast<const QGroupBox *>(widget);
+    if (!group || !group->isCheckable())
+        return QRect();
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.textAlignment = group->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
+    if (group->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    return group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+}
+
+// The scroll areas holding the check box or checkable group box that do not
+// show its tick box whole.
+QStringList areasHidingTickBox(const QWidget *widget)
+{
+    const QRect box = tickBox(widget);
+    QStringList hiding;
+    if (box.isEmpty())
+        return hiding;
+    for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        const auto *area = qobject_cast<const QScrollArea *>(above);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget)
+            && !area->viewport()->rect().contains(QRect(widget->mapTo(area->viewport(), box.topLeft()), box.size())))
+            hiding << area->objectName();
+    }
+    return hiding;
 }
 
 struct Walk
@@ -90,7 +139,8 @@ Walk walkRound(QWidget *window, bool backwards, const QScrollArea *area)
         walk.stopsInArea += inside;
         if (cameIn && !shownBefore.contains(QRect(stop->mapTo(page, QPoint(0, 0)), stop->size())))
             walk.cameInUnseen = true;
-        const QStringList hiding = areasHiding(stop);
+        QStringList hiding = areasHiding(stop) + areasHidingTickBox(stop);
+        hiding.removeDuplicates();
         if (!hiding.isEmpty())
             walk.hidden << VeskTest::widgetName(stop) + QStringLiteral(" in ") + hiding.join(QLatin1String(", "));
     }
@@ -148,6 +198,34 @@ struct NestedPages
     }
 };
 
+// A window whose scroll area holds, between two buttons, a check box and a
+// checkable group box wider than its view.
+struct WideTickBoxes
+{
+    QWidget window;
+    QScrollArea *area = new QScrollArea;
+    QCheckBox *checkBox = new QCheckBox(QStringLiteral("check box"));
+    QGroupBox *groupBox = new QGroupBox(QStringLiteral("group box"));
+    const QList<QWidget *> chain{new QPushButton(QStringLiteral("before")), checkBox, groupBox,
+                                 new QPushButton(QStringLiteral("after"))};
+
+    WideTickBoxes()
+    {
+        groupBox->setCheckable(true);
+        checkBox->setMinimumWidth(600);
+        groupBox->setMinimumWidth(600);
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        for (QWidget *widget : chain)
+            pageLayout->addWidget(widget);
+        holdPage(area, QStringLiteral("wide"), page, 200);
+        area->setFixedWidth(200);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(area);
+        KeyboardFocusInView::install();
+    }
+};
+
 } // namespace
 
 class TestKeyboardFocusInView : public QObject
@@ -174,10 +252,12 @@ private slots:
         const bool backwards = way == QLatin1String("Shift+Tab");
         (backwards ? pages.after : pages.before)->setFocus();
         scrollAll(&pages.window, !backwards);
-        if (way == QLatin1String("shortcut"))
+        if (way == QLatin1String("shortcut")) {
             QTest::keyClick(&pages.window, Qt::Key_J, Qt::AltModifier);
-        else
+            QCoreApplication::processEvents();
+        } else {
             press(&pages.window, backwards);
+        }
         QWidget *expected = backwards ? pages.outerLast : pages.innerControl;
         QCOMPARE(QApplication::focusWidget(), expected);
         QCOMPARE(areasHiding(expected), QStringList());
@@ -200,6 +280,50 @@ private slots:
         QCOMPARE(bar->value(), shown);
     }
 
+    // The control is shown once the area has scrolled; by then the area,
+    // and the control with it, may be gone (the address sanitizer run
+    // would see the scroll reach into them).
+    void areaGoneBeforeTheScroll()
+    {
+        NestedPages pages;
+        pages.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pages.window));
+        pages.before->setFocus();
+        QTest::keyClick(pages.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pages.innerControl);
+        delete pages.outer;
+        QCoreApplication::processEvents();
+    }
+
+    // Moved to from its neighbour in the area, which centres a control wider
+    // than its view.
+    void wideControlShowsItsTickBox_data()
+    {
+        QTest::addColumn<bool>("groupBox");
+        QTest::addColumn<bool>("backwards");
+        for (const bool groupBox : {false, true}) {
+            const char *name = groupBox ? "group box" : "check box";
+            QTest::addRow("%s, Tab", name) << groupBox << false;
+            QTest::addRow("%s, Shift+Tab", name) << groupBox << true;
+        }
+    }
+    void wideControlShowsItsTickBox()
+    {
+        QFETCH(bool, groupBox);
+        QFETCH(bool, backwards);
+        WideTickBoxes boxes;
+        boxes.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&boxes.window));
+        QWidget *wide = groupBox ? static_cast<QWidget *>(boxes.groupBox) : boxes.checkBox;
+        QVERIFY(wide->width() > boxes.area->viewport()->width());
+        const int at = boxes.chain.indexOf(wide);
+        boxes.chain[backwards ? at + 1 : at - 1]->setFocus();
+        press(&boxes.window, backwards);
+        QCOMPARE(QApplication::focusWidget(), wide);
+        QVERIFY(!tickBox(wide).isEmpty());
+        QCOMPARE(areasHidingTickBox(wide), QStringList());
+    }
+
     // Each place in a window where it scrolls: the generator's sections take
     // less height than the scope's pages.
     void windowPlaces_data()
@@ -219,6 +343,8 @@ private slots:
             {"Options page", "scrollArea_3", 3, QSize(1366, 768)},
             {"generator dock", "scrollArea", 1, QSize(800, 480)},
             {"custom theme", "customTheme", 1, QSize(1366, 768)},
+            // 1366 x 768 at 125 %: the Options page is wider than the dock.
+            {"narrow Options page", "scrollArea_3", 3, QSize(1093, 614)},
         };
         for (const auto &place : places) {
             QTest::addRow("%s, Tab", place.name) << place.area << place.page << place.size << false;
