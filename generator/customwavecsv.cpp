@@ -1,5 +1,7 @@
 #include "customwavecsv.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,6 +81,9 @@ CustomWaveCsv CustomWaveCsv::readText(const QString &text, const QString &source
 CustomWaveCsv CustomWaveCsv::load(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
+    const QString refusal = RegularFile::refusal(path);
+    if (!refusal.isEmpty())
+        return failure(QStringLiteral("cannot open %1: %2").arg(name, refusal));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("cannot open %1").arg(name));

@@ -636,6 +636,9 @@ public:
 private:
     // Asks for the folder once per window; false when the user cancels.
     bool waveChooseDirectory();
+    // Writes a save into the chosen folder; `kind` leads the log's line
+    // when not every byte reached the file.
+    void waveWriteFile(const QString &kind, const QString &name, const QByteArray &bytes);
     WaveText::Frame waveData() const;
     void waveSetData(const WaveText::Frame &frame);
     WaveText::Frame waveTakeData();

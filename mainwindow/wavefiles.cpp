@@ -6,9 +6,12 @@
 #include "playbackpace.h"
 #include "protocol.h"
 #include "recordreader.h"
+#include "regularfile.h"
 #include "scopevalues.h"
 #include "wavetext.h"
+#include "wholefilewrite.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -104,17 +107,17 @@ void VeskInterface::saveWavetoFile()
     if (!waveChooseDirectory())
         return;
     const QString name = FreeFileName::in(waveDirectory, stamped);
-    const WaveText::Frame frame = waveTakeData();
-    QFile file(waveDirectory + QDir::separator() + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)
-        || file.write(WaveText::waveFile(frame).toUtf8()) < 0 || !file.flush()) {
-        logToFile(QStringLiteral("Wave file ") + file.fileName() + QStringLiteral(" not written: ")
-                      + file.errorString(), 2);
-        waveNotifySaved(name, false);
-        return;
-    }
-    file.close();
-    waveNotifySaved(name, true);
+    waveWriteFile(QStringLiteral("Wave file "), name, WaveText::waveFile(waveTakeData()).toUtf8());
+}
+
+void VeskInterface::waveWriteFile(const QString &kind, const QString &name, const QByteArray &bytes)
+{
+    const QString path = waveDirectory + QDir::separator() + name;
+    QString reason;
+    const bool written = WholeFileWrite::write(path, bytes, &reason);
+    if (!written)
+        logToFile(kind + path + QStringLiteral(" not written: ") + reason, 2);
+    waveNotifySaved(name, written);
 }
 
 // Said either way, so that the status line never keeps an earlier success.
@@ -175,9 +178,11 @@ void VeskInterface::on_loadWave_clicked()
     if (name.isEmpty())
         return;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logToFile(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString(), 2);
-        ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + file.errorString());
+    const QString refusal = RegularFile::refusal(name);
+    if (!refusal.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = refusal.isEmpty() ? file.errorString() : refusal;
+        logToFile(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + reason, 2);
+        ui->notifLabel->setText(tr("File ") + QFileInfo(name).fileName() + tr(" not loaded: ") + reason);
         return;
     }
     WaveText::Frame frame;
@@ -262,8 +267,9 @@ void VeskInterface::wavePlay(QString fileName)
     wavePlayEnd();
     playSavedSampling = ui->samplingSlider->value();
     playFile.setFileName(fileName);
-    if (!playFile.open(QIODevice::ReadOnly)) {
-        wavePlayRefuse(playFile.errorString());
+    const QString refusal = RegularFile::refusal(fileName);
+    if (!refusal.isEmpty() || !playFile.open(QIODevice::ReadOnly)) {
+        wavePlayRefuse(refusal.isEmpty() ? playFile.errorString() : refusal);
         return;
     }
     playReader = std::make_unique<RecordReader>(&playFile);
@@ -459,9 +465,15 @@ void VeskInterface::on_screenShotButton_clicked()
     if (!waveChooseDirectory())
         return;
     const QString name = FreeFileName::in(waveDirectory, stamped);
-    const QString path = waveDirectory + QDir::separator() + name;
-    const bool written = shot.save(path);
-    if (!written)
-        logToFile(QStringLiteral("Screenshot ") + path + QStringLiteral(" not written"), 2);
-    waveNotifySaved(name, written);
+    // Encoded in memory, so that the file is written, and checked, whole.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) {
+        logToFile(QStringLiteral("Screenshot ") + waveDirectory + QDir::separator() + name
+                      + QStringLiteral(" not written: the plot gave no picture"),
+                  2);
+        waveNotifySaved(name, false);
+        return;
+    }
+    waveWriteFile(QStringLiteral("Screenshot "), name, png);
 }

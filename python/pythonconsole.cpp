@@ -6,6 +6,7 @@
 #include "pythonveskobjectawg.h"
 #include "scriptingconsole.h"
 #include "log.h"
+#include "regularfile.h"
 #include "scripttarget.h"
 
 #include <QAction>
@@ -282,10 +283,12 @@ void PythonConsole::runScript(const QString &fileName, bool notify)
     const QString scriptDirectory = QFileInfo(path).absolutePath();
     QDir::setCurrent(scriptDirectory);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString refusal = RegularFile::refusal(path);
+    if (!refusal.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal;
         if (notify)
-            printConsole(tr("Unable to open file: ") + fileName);
-        logRecord(QStringLiteral("Unable to open file: ") + scriptDirectory, 2);
+            printConsole(tr("Unable to open file: ") + fileName + reason);
+        logRecord(QStringLiteral("Unable to open file: ") + (refusal.isEmpty() ? scriptDirectory : path + reason), 2);
         QDir::setCurrent(previousDirectory);
         return;
     }

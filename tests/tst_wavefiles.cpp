@@ -8,6 +8,7 @@
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 #include "freefilename.h"
+#include "diskfullat.h"
 #include "filepermissionsenforced.h"
 #include "randombytes.h"
 #include "recordframes.h"
@@ -265,17 +266,25 @@ private slots:
         QVERIFY(!w.saveWaveRequest);
     }
 
-    // The folder chosen once is gone by the next save: the status line says
-    // the file was not written, not the last success, and the log says why.
-    void saveIntoARemovedFolderSaysSo_data()
+    // The folder chosen once is gone by the next save, or the disk fills a
+    // byte before the file's end (its last bytes, kept in Qt's write buffer
+    // to the close, are never written): the status line says the file was
+    // not written, not the last success, and the log says why.
+    void saveNotWrittenSaysSo_data()
     {
         QTest::addColumn<QString>("stem");
-        QTest::newRow("wave") << "waveFile";
-        QTest::newRow("screenshot") << "screenShot";
+        QTest::addColumn<bool>("diskFull");   // else the folder is removed
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wave, folder removed") << "waveFile" << false << "No such file or directory";
+        QTest::newRow("screenshot, folder removed") << "screenShot" << false << "No such file or directory";
+        QTest::newRow("wave, disk full") << "waveFile" << true << "File too large";
+        QTest::newRow("screenshot, disk full") << "screenShot" << true << "File too large";
     }
-    void saveIntoARemovedFolderSaysSo()
+    void saveNotWrittenSaysSo()
     {
         QFETCH(QString, stem);
+        QFETCH(bool, diskFull);
+        QFETCH(QString, reason);
         VeskInterface w;
         configure(w, FrameRecipe());
         w.show();
@@ -294,15 +303,24 @@ private slots:
             }
         };
         save();
-        const QRegularExpression created("^File " + stem + "\\d{6}\\.(vsp|png) created!$");
-        QVERIFY2(created.match(w.ui->notifLabel->text()).hasMatch(), qPrintable(w.ui->notifLabel->text()));
+        const QRegularExpressionMatch created =
+            QRegularExpression("^File (" + stem + "\\d{6}\\.(vsp|png)) created!$").match(w.ui->notifLabel->text());
+        QVERIFY2(created.hasMatch(), qPrintable(w.ui->notifLabel->text()));
+        const qint64 bytes = QFileInfo(QDir(chosen).filePath(created.captured(1))).size();
 
-        QVERIFY(QDir(chosen).removeRecursively());
         LogCapture log;
-        save();
-        const QRegularExpression notWritten("^File " + stem + "\\d{6}\\.(vsp|png) not written!$");
+        if (diskFull) {
+            const DiskFullAt full(bytes - 1);
+            save();
+        } else {
+            QVERIFY(QDir(chosen).removeRecursively());
+            save();
+        }
+        const QRegularExpression notWritten("^File " + stem + "\\d{6}(-2)?\\.(vsp|png) not written!$");
         QVERIFY2(notWritten.match(w.ui->notifLabel->text()).hasMatch(), qPrintable(w.ui->notifLabel->text()));
-        QCOMPARE(log.messages().filter(QStringLiteral(" not written")).size(), 1);
+        const QStringList warnings = log.messages().filter(QStringLiteral(" not written"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().endsWith(": " + reason), qPrintable(warnings.first()));
         QCOMPARE(answerer.fileDialogTitles.size(), 1);
     }
 

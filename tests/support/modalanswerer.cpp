@@ -30,8 +30,16 @@ void ModalAnswerer::answer()
             // Typed as a user would: a folder dialog answers with its
             // folder, a file dialog with the name in its line edit.
             const QFileInfo answer(path);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name && answer.isDir() && dialog->fileMode() == QFileDialog::ExistingFile) {
+                // Accepting would open the folder; handed back instead, it
+                // reaches the code that reads the file chosen.
+                name->setText(path);
+                static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+                return;
+            }
             dialog->setDirectory(answer.isDir() ? path : answer.absolutePath());
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); name && !answer.isDir())
+            if (name && !answer.isDir())
                 name->setText(path);
             static_cast<QDialog *>(dialog)->accept();   // QFileDialog hides it
         }

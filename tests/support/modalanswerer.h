@@ -11,7 +11,8 @@
 // answer (a path, or an empty string to cancel it); a text input dialog is
 // noted ("title / label") and gets the next queued text, typed and
 // accepted (std::nullopt, or none queued, cancels it). A file dialog waits
-// for its answer while `answerFileDialogWhen` is given and does not hold.
+// for its answer while `answerFileDialogWhen` is given and does not hold. A
+// folder answered to a dialog for a file to open is handed back as chosen.
 class ModalAnswerer : public QObject
 {
 public:
