@@ -83,6 +83,15 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(instrument->snifferRunning(), framesTimeoutMs);
     }
 
+    // The window's pane of each message, null for one it lacks.
+    QVector<QPlainTextEdit *> panesOf(const QVector<PaneMessage> &messages) const
+    {
+        QVector<QPlainTextEdit *> panes;
+        for (const PaneMessage &message : messages)
+            panes << window->findChild<QPlainTextEdit *>(message.pane);
+        return panes;
+    }
+
     // Waits until a frame handed over shows the fuller ring wrapped.
     bool waitForAWrap()
     {
@@ -137,11 +146,8 @@ private slots:
         Ui_VeskInterface *ui = window->ui;
         QProgressBar *bar = ui->progressBarSnifferBufferFill;
         const QVector<PaneMessage> messages = ofProtocol(protocol);
-        QVector<QPlainTextEdit *> panes;
-        for (const PaneMessage &message : messages) {
-            panes << window->findChild<QPlainTextEdit *>(message.pane);
-            QVERIFY(panes.last());
-        }
+        const QVector<QPlainTextEdit *> panes = panesOf(messages);
+        QVERIFY(!panes.contains(nullptr));
         const auto shownBytes = [&panes] { return panes.first()->toPlainText().size() / 3; };
 
         // Enough captured that an old byte shown after the action would show.
@@ -231,11 +237,8 @@ private slots:
         Ui_VeskInterface *ui = window->ui;
         QProgressBar *bar = ui->progressBarSnifferBufferFill;
         const QVector<PaneMessage> messages = ofProtocol(protocol);
-        QVector<QPlainTextEdit *> panes;
-        for (const PaneMessage &message : messages) {
-            panes << window->findChild<QPlainTextEdit *>(message.pane);
-            QVERIFY(panes.last());
-        }
+        const QVector<QPlainTextEdit *> panes = panesOf(messages);
+        QVERIFY(!panes.contains(nullptr));
         // A full ring: its whole messages from slot 0 and part of the next.
         const int ringSize = SnifferFrameCheck::ringSize(protocol);
         const auto full = [&] {
