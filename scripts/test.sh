@@ -30,8 +30,16 @@ echo "== build"
 vesk_build build ""
 (cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
 
+# The sanitizer runs start the longest tests first, as the normal run timed
+# them (ctest keeps its times in this file), so that no long test starts last.
+vesk_take_test_times() {
+  mkdir -p "$1/Testing/Temporary"
+  cp -f build/Testing/Temporary/CTestCostData.txt "$1/Testing/Temporary/"
+}
+
 echo "== address and undefined-behaviour sanitizers"
 vesk_build build-asan "" -DVESK_SANITIZE=address,undefined
+vesk_take_test_times build-asan
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
   ctest --output-on-failure --no-tests=error -j"$jobs")
@@ -41,6 +49,7 @@ if compgen -G "tests/usb/tst_*.cpp" >/dev/null; then
   # The program's own signal handling runs as a separate process that this
   # stage does not build; the other two stages cover it.
   vesk_build build-tsan usb_tests -DVESK_SANITIZE=thread
+  vesk_take_test_times build-tsan
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../simulator/tsan.supp" \
     ctest --output-on-failure --no-tests=error -j"$jobs" -L usb \
     -E tst_programsignals)
