@@ -138,22 +138,48 @@ py::dict mainDict()
     return py::module_::import("__main__").attr("__dict__");
 }
 
+// What Python itself cannot print is said plainly.
+void printPlainly(const char *what)
+{
+    PythonEngine::instance()->emitOutput(QString::fromUtf8(what) + QLatin1Char('\n'), true);
+}
+
 // Shows what a failed evaluation raised. SystemExit would otherwise end the
 // whole program on the spot, without saving the setup or releasing the
-// instrument.
+// instrument. Nothing thrown while printing leaves here.
 void printException(py::error_already_set &error)
 {
-    if (error.matches(PyExc_SystemExit)) {
-        const QString code = py::str(error.value()).cast<QString>();
-        PythonEngine::instance()->emitOutput(
-            QStringLiteral("SystemExit: %1 (scripts cannot end the program)\n").arg(code), true);
-        return;
-    }
     try {
-        py::module_::import("traceback").attr("print_exception")(error.type(), error.value(), error.trace());
+        if (error.matches(PyExc_SystemExit)) {
+            const QString code = py::str(error.value()).cast<QString>();
+            PythonEngine::instance()->emitOutput(
+                QStringLiteral("SystemExit: %1 (scripts cannot end the program)\n").arg(code), true);
+            return;
+        }
+        // Code that does not compile fails before it has a traceback.
+        const py::object trace = error.trace() ? error.trace() : py::none();
+        py::module_::import("traceback").attr("print_exception")(error.type(), error.value(), trace);
     } catch (py::error_already_set &nested) {
-        PythonEngine::instance()->emitOutput(QString::fromUtf8(nested.what()) + QLatin1Char('\n'), true);
+        printPlainly(nested.what());
+    } catch (const std::exception &) {
+        printPlainly(error.what());
     }
+}
+
+// Runs `work`, printing whatever it throws in the console: an exception
+// that left an event handler would end the program. False when it threw.
+template <typename Work>
+bool reportingFailures(Work work)
+{
+    try {
+        work();
+        return true;
+    } catch (py::error_already_set &error) {
+        printException(error);
+    } catch (const std::exception &error) {
+        printPlainly(error.what());
+    }
+    return false;
 }
 
 } // namespace
@@ -372,15 +398,11 @@ bool PythonEngine::runCode(const QString &code, const QString &fileName)
         return false;
     py::gil_scoped_acquire gil;
     enterCode();
-    bool ok = true;
-    try {
+    const bool ok = reportingFailures([&] {
         py::object builtins = py::module_::import("builtins");
         py::object compiled = builtins.attr("compile")(code, fileName, "exec");
         builtins.attr("exec")(compiled, mainDict());
-    } catch (py::error_already_set &error) {
-        printException(error);
-        ok = false;
-    }
+    });
     leaveCode();
     return ok;
 }
@@ -392,14 +414,10 @@ bool PythonEngine::pushLine(const QString &line)
     py::gil_scoped_acquire gil;
     enterCode();
     bool more = false;
-    try {
-        // The interactive interpreter prints its own tracebacks; only
-        // SystemExit comes out.
-        more = interactive->attr("push")(line).cast<bool>();
-    } catch (py::error_already_set &error) {
-        printException(error);
-        interactive->attr("resetbuffer")();
-    }
+    // The interactive interpreter prints its own tracebacks; only
+    // SystemExit comes out.
+    if (!reportingFailures([&] { more = interactive->attr("push")(line).cast<bool>(); }))
+        reportingFailures([] { interactive->attr("resetbuffer")(); });
     leaveCode();
     return more;
 }
@@ -409,11 +427,7 @@ void PythonEngine::addObject(const QString &name, QObject *object)
     if (!start())
         return;
     py::gil_scoped_acquire gil;
-    try {
-        mainDict()[py::cast(name)] = ScriptBinding::wrap(object);
-    } catch (py::error_already_set &error) {
-        printException(error);
-    }
+    reportingFailures([&] { mainDict()[py::cast(name)] = ScriptBinding::wrap(object); });
 }
 
 void PythonEngine::emitOutput(const QString &text, bool isError)

@@ -13,12 +13,12 @@
 #include "scriptingconsole.h"
 #include "wavetext.h"
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -32,9 +32,9 @@
 namespace
 {
 // Should a row still run two seconds on, a read waiting for the pipe's
-// writer is let go (the row then fails on its time, not the test hanging):
+// writer is let go, and the row fails on it rather than the test hanging:
 // the pipe's write end is opened and closed, again each tenth of a second,
-// until the row ends.
+// until the row ends. Only a waiting reader lets that open succeed.
 class PipeWatchdog
 {
 public:
@@ -55,6 +55,8 @@ public:
     PipeWatchdog(const PipeWatchdog &) = delete;
     PipeWatchdog &operator=(const PipeWatchdog &) = delete;
 
+    bool foundAReaderWaiting() const { return readerFound; }
+
 private:
     void watch()
     {
@@ -63,8 +65,10 @@ private:
         while (!endedChanged.wait_for(lock, wait, [this] { return ended; })) {
             // Without a reader waiting this fails at once.
             const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
+            if (writer >= 0) {
+                readerFound = true;
                 ::close(writer);
+            }
             wait = std::chrono::milliseconds(100);
         }
     }
@@ -73,6 +77,7 @@ private:
     std::mutex mutex;
     std::condition_variable endedChanged;
     bool ended = false;
+    std::atomic<bool> readerFound{false};
     std::thread thread;   // last: it starts once the rest is in place
 };
 
@@ -81,13 +86,11 @@ const QString play = QStringLiteral("Play");
 const QString openCsv = QStringLiteral("Open CSV");
 const QString openScript = QStringLiteral("Open Python Script");
 
-// What a dialog's owner said after a choice, what it shows besides, and
-// how long the window was held from the dialog's answer on.
+// What a dialog's owner said after a choice, and what it shows besides.
 struct Outcome
 {
     QString said;
     QString shown;
-    qint64 elapsed = -1;
 };
 }
 
@@ -150,14 +153,15 @@ private slots:
         const QString shownBefore = shown(dialog);
         LogCapture log;
         Outcome outcome;
+        bool readerWaited = false;
         {
             const PipeWatchdog watchdog(folder.filePath("pipe"));
             choose(dialog, path, &outcome);
+            readerWaited = watchdog.foundAReaderWaiting();
         }
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(outcome.elapsed >= 0 && outcome.elapsed < 1000,
-                 qPrintable(QString("%1 ms, then: %2").arg(outcome.elapsed).arg(outcome.said)));
+        QVERIFY2(!readerWaited, qPrintable("the pipe was opened for reading, then: " + outcome.said));
         QCOMPARE(outcome.said, said);
         QCOMPARE(outcome.shown, shownBefore);
         QCOMPARE(log.messages().filter("not a regular file").size(), 1);
@@ -221,11 +225,6 @@ private:
         VeskInterface &w = *window;
         ModalAnswerer answerer;
         answerer.fileAnswers << path;
-        QElapsedTimer clock;
-        answerer.answerFileDialogWhen = [&clock] {
-            clock.start();
-            return true;
-        };
         const QString prompt = QStringLiteral(">>> ");
         const QString consoleBefore = consoleText();
         QVERIFY(consoleBefore.endsWith(prompt));
@@ -237,7 +236,6 @@ private:
             w.ui->openCSVButton->click();
         else
             console()->findChild<QMenuBar *>()->actions().first()->menu()->actions().first()->trigger();
-        outcome->elapsed = clock.isValid() ? clock.elapsed() : -1;
         QCOMPARE(answerer.fileDialogTitles.size(), 1);
         if (dialog == loadWave) {
             outcome->said = w.ui->notifLabel->text();

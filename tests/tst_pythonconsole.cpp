@@ -273,28 +273,44 @@ private slots:
     void scriptFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("expected");   // each somewhere in the console
         QTest::newRow("runs in its own folder")
-            << QByteArray("import os\nprint(os.path.basename(os.getcwd()) == 'lib')\n") << "True\nEvaluated 2 line(s).";
+            << QByteArray("import os\nprint(os.path.basename(os.getcwd()) == 'lib')\n")
+            << QStringList{"True\nEvaluated 2 line(s)."};
         QTest::newRow("ends at a zero byte")
             << QByteArray("print('before')\n") + QByteArray(1, '\0') + QByteArray("print('after')\n")
-            << "before\nEvaluated 1 line(s).";
+            << QStringList{"before\nEvaluated 1 line(s)."};
         QTest::newRow("traceback names the file")
-            << QByteArray("a = 1\nraise KeyError('k')\n") << "script.py\", line 2, in <module>";
+            << QByteArray("a = 1\nraise KeyError('k')\n") << QStringList{"script.py\", line 2, in <module>"};
+        // Code that does not compile has no traceback: Python's own text
+        // names the place.
+        QTest::newRow("syntax error on the first line")
+            << QByteArray("a b\n") << QStringList{"script.py\", line 1\n    a b\n", "SyntaxError: invalid syntax"};
+        QTest::newRow("syntax error on a later line")
+            << QByteArray("a = 1\nb = 2\nc = 3\nd = 4\nz = 5\nif z > 2\n    print(z)\n")
+            << QStringList{"script.py\", line 6\n    if z > 2\n", "SyntaxError: expected ':'"};
+        QTest::newRow("indentation error")
+            << QByteArray("if True:\nprint('x')\n")
+            << QStringList{"script.py\", line 2\n", "IndentationError: expected an indented block"};
     }
     void scriptFiles()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, expected);
         QVERIFY(QDir(scripts.path()).mkpath("lib"));
         const QString path = scripts.filePath("lib/script.py");
         writeFile(path, content);
         const QString directory = QDir::currentPath();
         openConsole()->runScript(path);
         QVERIFY2(text().contains(QStringLiteral("Opening file: script.py ...")), qPrintable(text()));
-        QVERIFY2(text().contains(expected), qPrintable(text().right(300)));
-        QVERIFY(!text().contains(QStringLiteral("after")));
+        for (const QString &said : expected)
+            QVERIFY2(text().contains(said), qPrintable(text().right(300)));
+        QVERIFY(!text().contains(QStringLiteral("\nafter\n")));
         QCOMPARE(QDir::currentPath(), directory);
+        // The console goes on.
+        QVERIFY(!PythonEngine::instance()->isBusy());
+        type("print(6 * 7)");
+        QVERIFY2(text().endsWith(QStringLiteral(">>> print(6 * 7)\n42\n>>> ")), qPrintable(text().right(300)));
     }
 
     void missingScriptFile()
