@@ -27,7 +27,6 @@
 #include <QAbstractSpinBox>
 #include <QFile>
 #include <QScreen>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -337,18 +336,13 @@ void VeskInterface::adaptToDpi()
         label->setMinimumSize(colorLabelSize, colorLabelSize);
 }
 
-void VeskInterface::closeRecordFile()
+bool VeskInterface::closeRecordFile()
 {
     if (!recordFile->isOpen())
-        return;
-    // The stream first: it writes its buffer into the file.
-    if (recordStream) {
-        recordStream->flush();
-        delete recordStream;
-        recordStream = nullptr;
-    }
+        return true;
     recordFile->close();
     recording = false;
+    return recordFile->error() == QFileDevice::NoError;
 }
 
 QString VeskInterface::get4Digits(double number)

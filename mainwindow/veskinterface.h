@@ -59,7 +59,6 @@ class QLabel;
 class QMouseEvent;
 class QPlainTextEdit;
 class QSlider;
-class QTextStream;
 class QToolButton;
 class ScopeOptions;
 class Settings;
@@ -636,13 +635,15 @@ public:
 private:
     // Asks for the folder once per window; false when the user cancels.
     bool waveChooseDirectory();
-    // Writes a save into the chosen folder; `kind` leads the log's line
-    // when not every byte reached the file.
-    void waveWriteFile(const QString &kind, const QString &name, const QByteArray &bytes);
+    // Writes a save as a new file into the chosen folder, under the first
+    // free form of `stamped`; `kind` leads the log's line when not every
+    // byte reached the file.
+    void waveWriteFile(const QString &kind, const QString &stamped, const QByteArray &bytes);
     WaveText::Frame waveData() const;
     void waveSetData(const WaveText::Frame &frame);
     WaveText::Frame waveTakeData();
     void waveShowRecordIdle();
+    void waveWarnRecordIncomplete(const QString &fileName);
     // A wave file's text, unless it is too large to load.
     bool waveReadText(QFile &file, QString *text);
     void waveSetSampling(int value);
@@ -822,8 +823,7 @@ public:
 
     // Recording and playback.
     bool recording = false;
-    QFile *recordFile = nullptr;
-    QTextStream *recordStream = nullptr;
+    QFile *recordFile = nullptr;   // open while recording, unbuffered
     // The record being played, read as its frames are shown; a reader
     // without playActive is still in its first pass.
     QFile playFile;
@@ -928,7 +928,8 @@ private:
     // Shell.
     void applyStyleSheet();
     void adaptToDpi();
-    void closeRecordFile();
+    // Whether every byte of the record reached its file.
+    bool closeRecordFile();
 
     // Application settings.
     void setupAppSetting();

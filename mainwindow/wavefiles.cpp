@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace
 {
@@ -106,17 +107,19 @@ void VeskInterface::saveWavetoFile()
     const QString stamped = timeStampedName(QStringLiteral("waveFile"), QStringLiteral(".vsp"));
     if (!waveChooseDirectory())
         return;
-    const QString name = FreeFileName::in(waveDirectory, stamped);
-    waveWriteFile(QStringLiteral("Wave file "), name, WaveText::waveFile(waveTakeData()).toUtf8());
+    waveWriteFile(QStringLiteral("Wave file "), stamped, WaveText::waveFile(waveTakeData()).toUtf8());
 }
 
-void VeskInterface::waveWriteFile(const QString &kind, const QString &name, const QByteArray &bytes)
+void VeskInterface::waveWriteFile(const QString &kind, const QString &stamped, const QByteArray &bytes)
 {
-    const QString path = waveDirectory + QDir::separator() + name;
     QString reason;
-    const bool written = WholeFileWrite::write(path, bytes, &reason);
+    bool written = false;
+    const QString name = FreeFileName::create(waveDirectory, stamped, [&](const QString &free) {
+        written = WholeFileWrite::createNew(waveDirectory + QDir::separator() + free, bytes, &reason);
+        return written;
+    });
     if (!written)
-        logToFile(kind + path + QStringLiteral(" not written: ") + reason, 2);
+        logToFile(kind + waveDirectory + QDir::separator() + name + QStringLiteral(" not written: ") + reason, 2);
     waveNotifySaved(name, written);
 }
 
@@ -138,29 +141,34 @@ void VeskInterface::on_recordButton_clicked()
         ui->recordButton->setIcon(QIcon(QStringLiteral(":/icons/ico-record-active.png")));
         ui->label_13->setText(tr("Recording wave."));
         recording = true;
-        recordFile->setFileName(FreeFileName::in(
-            QDir::currentPath(),
-            QStringLiteral("record") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh-mm-ss"))
-                + QStringLiteral(".vsp")));
-        if (!recordFile->open(QIODevice::WriteOnly | QIODevice::Text)) {
+        const QString stamped = QStringLiteral("record")
+                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh-mm-ss"))
+                                + QStringLiteral(".vsp");
+        // Unbuffered: each frame reaches the file as it comes, or says why not.
+        FreeFileName::create(QDir::currentPath(), stamped, [this](const QString &free) {
+            recordFile->setFileName(free);
+            return recordFile->open(QIODevice::NewOnly | QIODevice::WriteOnly | QIODevice::Text
+                                    | QIODevice::Unbuffered);
+        });
+        if (!recordFile->isOpen()) {
             recording = false;
             logToFile(QStringLiteral("Recording not started: ") + recordFile->fileName() + QStringLiteral(": ")
                           + recordFile->errorString(), 2);
             waveShowRecordIdle();
             ui->label_13->setText(tr("Recording failed: ") + recordFile->errorString());
-            return;
         }
-        recordStream = new QTextStream(recordFile);
-        recordStream->setCodec("UTF-8");
         return;
     }
     waveShowRecordIdle();
-    const bool written = recordStream->status() == QTextStream::Ok;
-    closeRecordFile();
-    if (written)
+    if (closeRecordFile())
         QMessageBox::information(this, tr("Success"), tr("File ") + recordFile->fileName() + tr(" saved."));
     else
-        QMessageBox::warning(this, tr("Recording"), tr("File ") + recordFile->fileName() + tr(" is incomplete."));
+        waveWarnRecordIncomplete(recordFile->fileName());
+}
+
+void VeskInterface::waveWarnRecordIncomplete(const QString &fileName)
+{
+    QMessageBox::warning(this, tr("Recording"), tr("File ") + fileName + tr(" is incomplete."));
 }
 
 void VeskInterface::waveShowRecordIdle()
@@ -273,6 +281,9 @@ void VeskInterface::wavePlay(QString fileName)
         return;
     }
     playReader = std::make_unique<RecordReader>(&playFile);
+    // A record still being made grows as it is played, by the frames played:
+    // what it held now is played, and the playback ends.
+    playReader->setByteLimit(playFile.size());
     wavePlayCheck();
 }
 
@@ -445,12 +456,22 @@ void VeskInterface::waveRecordStep(const TraceBuilder::Traces &traces)
     if (frameNumber == lastFrameValue)
         return;
     lastFrameValue = frameNumber;
-    if (!recording || !recordStream)
+    if (!recording)
         return;
     waveStoreData(traces);
     // Written as it comes, so a recording survives the program ending.
-    *recordStream << QString::number(ui->samplingSlider->value()) << QStringLiteral("<*>\n") << saveWavetoString();
-    recordStream->flush();
+    const QString block = QString::number(ui->samplingSlider->value()) + QStringLiteral("<*>\n") + saveWavetoString();
+    if (WholeFileWrite::append(*recordFile, block.toUtf8()))
+        return;
+    // A disk that filled: the record ends here, what it wrote kept and
+    // playable. The warning waits for the frame path to finish.
+    const QString reason = recordFile->errorString();
+    const QString name = recordFile->fileName();
+    closeRecordFile();
+    waveShowRecordIdle();
+    ui->label_13->setText(tr("Recording stopped: ") + reason);
+    logToFile(QStringLiteral("Recording stopped: ") + name + QStringLiteral(": ") + reason, 2);
+    QTimer::singleShot(0, this, [this, name] { waveWarnRecordIncomplete(name); });
 }
 
 void VeskInterface::on_screenShotButton_clicked()
@@ -464,16 +485,16 @@ void VeskInterface::on_screenShotButton_clicked()
     const QString stamped = timeStampedName(QStringLiteral("screenShot"), QStringLiteral(".png"));
     if (!waveChooseDirectory())
         return;
-    const QString name = FreeFileName::in(waveDirectory, stamped);
     // Encoded in memory, so that the file is written, and checked, whole.
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) {
+        const QString name = FreeFileName::in(waveDirectory, stamped);
         logToFile(QStringLiteral("Screenshot ") + waveDirectory + QDir::separator() + name
                       + QStringLiteral(" not written: the plot gave no picture"),
                   2);
         waveNotifySaved(name, false);
         return;
     }
-    waveWriteFile(QStringLiteral("Screenshot "), name, png);
+    waveWriteFile(QStringLiteral("Screenshot "), stamped, png);
 }

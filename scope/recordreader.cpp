@@ -109,14 +109,16 @@ void RecordReader::fill()
     buffer.remove(0, position);
     position = 0;
     const int kept = buffer.size();
-    buffer.resize(kept + chunkBytes);
-    const qint64 got = device->read(buffer.data() + kept, chunkBytes);
+    const int wanted = int(qBound<qint64>(0, byteLimit - deviceBytes, chunkBytes));
+    buffer.resize(kept + wanted);
+    const qint64 got = wanted > 0 ? device->read(buffer.data() + kept, wanted) : 0;
     buffer.resize(kept + int(qMax<qint64>(got, 0)));
     if (got < 0)
         readError = device->errorString();
     if (got <= 0)
         atEnd = true;
     bytesFilled += qMax<qint64>(got, 0);
+    deviceBytes += qMax<qint64>(got, 0);
     const int nul = buffer.indexOf('\0', kept);
     if (nul >= 0) {
         buffer.truncate(nul);
@@ -143,6 +145,7 @@ QString RecordReader::takeFailure(Take take, int blockNumber) const
 void RecordReader::restart()
 {
     device->seek(0);
+    deviceBytes = 0;
     buffer.clear();
     position = 0;
     atEnd = false;

@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
+
 class QIODevice;
 
 // A record file read block by block as playback advances, so that a file
 // of any size costs a chunk and one block of memory. The text ends at the
-// device's end or at a NUL byte.
+// device's end, at a NUL byte or at the byte limit.
 //
 // Each time/div index goes to the instrument, so a file is checked first:
 // check() walks the whole file once, a slice at a time, and refuses it when
@@ -29,6 +31,11 @@ public:
 
     // `device` is open for reading, positioned at its start, and outlives the reader.
     explicit RecordReader(QIODevice *device, int chunkBytes = defaultChunkBytes);
+
+    // Reads no further than the device's first `bytes`, in both passes: a
+    // file still growing (a record being made, of the frames played) is
+    // read as it was when opened, and its frames end.
+    void setByteLimit(qint64 bytes) { byteLimit = bytes; }
 
     // Goes on with the first pass for about `budgetBytes` of the file. When
     // it has passed, reading starts again from the first frame; when
@@ -62,7 +69,9 @@ private:
     int position = 0;
     bool atEnd = false;
     QString readError;
-    qint64 bytesFilled = 0;
+    qint64 bytesFilled = 0;   // across both passes
+    qint64 byteLimit = std::numeric_limits<qint64>::max();
+    qint64 deviceBytes = 0;   // read since the start of the device
     QByteArray block;
     Check checked = Check::Pending;
     int checkedFrames = 0;

@@ -2,31 +2,60 @@
 
 #include <QFile>
 
-namespace WholeFileWrite
+namespace
 {
-bool write(const QString &path, const QByteArray &bytes, QString *reason)
+// Unbuffered, so no bytes wait for a flush that close() would keep quiet
+// about: each write reaches the file or says why not.
+bool open(QFile &file, QIODevice::OpenMode mode, QString *reason)
 {
-    QFile file(path);
-    // Unbuffered, so no bytes wait for a flush that close() would keep quiet
-    // about: each write reaches the file or says why not.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (file.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+bool writeAndClose(QFile &file, const QByteArray &bytes, QString *reason)
+{
+    if (!WholeFileWrite::append(file, bytes)) {
         *reason = file.errorString();
         return false;
-    }
-    // A short write (the disk filled on the way) loses its reason; the rest
-    // is written again, which fails with it.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            *reason = file.errorString();
-            return false;
-        }
-        done += written;
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
         *reason = file.errorString();
         return false;
+    }
+    return true;
+}
+}
+
+namespace WholeFileWrite
+{
+bool write(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QFile file(path);
+    return open(file, QIODevice::NotOpen, reason) && writeAndClose(file, bytes, reason);
+}
+
+bool createNew(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QFile file(path);
+    // After a refused open the entry at the name is another's: left alone.
+    if (!open(file, QIODevice::NewOnly, reason))
+        return false;
+    if (writeAndClose(file, bytes, reason))
+        return true;
+    file.remove();
+    return false;
+}
+
+bool append(QFile &file, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "randombytes.h"
 #include "recordframes.h"
 #include "wavetext.h"
+#include "wholefilewrite.h"
 #include "scopevalues.h"
 #include "fftspectrum.h"
 
@@ -226,6 +227,7 @@ private slots:
             QCOMPARE(readText(folder.filePath(name)), QString("kept"));
     }
 
+    // An entry "name->target" is a link.
     void freeNames_data()
     {
         QTest::addColumn<QStringList>("present");
@@ -239,15 +241,153 @@ private slots:
         QTest::newRow("dots in the stem") << QStringList{"record2024-03-0114-02-09.vsp"}
                                           << "record2024-03-0114-02-09.vsp" << "record2024-03-0114-02-09-2.vsp";
         QTest::newRow("no extension") << QStringList{"shot"} << "shot" << "shot-2";
+        QTest::newRow("a dangling link") << QStringList{"a.png->gone/a.png"} << "a.png" << "a-2.png";
+        QTest::newRow("a link to a file") << QStringList{"a.png->other.png", "other.png"} << "a.png" << "a-2.png";
+        QTest::newRow("a link after a file") << QStringList{"a.png", "a-2.png->gone.png"} << "a.png" << "a-3.png";
     }
     void freeNames()
     {
         QFETCH(QStringList, present);
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        for (const QString &file : present)
-            writeText(folder.filePath(file), "x");
-        QCOMPARE(FreeFileName::in(folder.path(), name), expected);
+        QTemporaryDir here;   // links are no files to init()
+        for (const QString &entry : present) {
+            const QStringList link = entry.split("->");
+            if (link.size() == 2)
+                QVERIFY(QFile::link(here.filePath(link[1]), here.filePath(link[0])));
+            else
+                writeText(here.filePath(entry), "x");
+        }
+        QCOMPARE(FreeFileName::in(here.path(), name), expected);
+    }
+
+    // Another program may take the name found free before the file is made
+    // there: the next free name is tried, a few times; a failure that is
+    // not about the name is not tried again.
+    void nameTakenMeanwhile_data()
+    {
+        QTest::addColumn<int>("takenTimes");   // of the names tried, by a link
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("written");   // "" for none
+        QTest::newRow("free") << 0 << false << "shot.png";
+        QTest::newRow("taken once") << 1 << false << "shot-2.png";
+        QTest::newRow("taken twice") << 2 << false << "shot-3.png";
+        QTest::newRow("taken every time") << 1000 << false << "";
+        QTest::newRow("folder gone") << 0 << true << "";
+    }
+    void nameTakenMeanwhile()
+    {
+        QFETCH(int, takenTimes);
+        QFETCH(bool, folderGone);
+        QFETCH(QString, written);
+        QTemporaryDir here, elsewhere;
+        const QString folder = folderGone ? here.filePath("gone") : here.path();
+        QStringList tried;
+        bool created = false;
+        const QString name = FreeFileName::create(folder, "shot.png", [&](const QString &free) {
+            const QString path = QDir(folder).filePath(free);
+            if (tried.size() < takenTimes)
+                QFile::link(elsewhere.filePath(free), path);
+            tried << free;
+            QString reason;
+            created = WholeFileWrite::createNew(path, "new", &reason);
+            return created;
+        });
+        QCOMPARE(name, tried.last());
+        QCOMPARE(created, !written.isEmpty());
+        if (created) {
+            QCOMPARE(name, written);
+            QCOMPARE(readText(QDir(folder).filePath(name)), QString("new"));
+            QCOMPARE(tried.size(), takenTimes + 1);
+        } else {
+            QVERIFY2(tried.size() <= (folderGone ? 1 : 5), qPrintable(tried.join(' ')));
+            QVERIFY(folderGone || tried.size() >= 3);
+        }
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    // Save Wave, Screenshot and the record make a new regular file in their
+    // folder, under the next free name, whatever stands at the name: a link
+    // (dangling or to a file elsewhere) is not written through, a file is
+    // not replaced; the status line names the file made.
+    void savesMakeANewFile_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("entry");
+        for (const char *save : {"wave", "screenshot", "record"})
+            for (const char *entry : {"dangling link", "link to a file", "regular file"})
+                QTest::addRow("%s, %s", save, entry) << QString(save) << QString(entry);
+    }
+    void savesMakeANewFile()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, entry);
+        QTemporaryDir here, elsewhere;   // links are no files to init()
+        QVERIFY(QDir::setCurrent(here.path()));   // the record's folder
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ModalAnswerer answerer;
+        answerer.fileAnswers << here.path();
+        const QString stem = save == "wave" ? "waveFile" : save == "screenshot" ? "screenShot" : "record";
+        const QString extension = save == "screenshot" ? ".png" : ".vsp";
+        const QString timeFormat = save == "record" ? "yyyy-MM-ddhh-mm-ss" : "hhmmss";
+        // The names of this second and the next ones, whichever the save falls in.
+        QStringList planted;
+        for (int second = 0; second < 3; ++second) {
+            const QString name = stem + QDateTime::currentDateTime().addSecs(second).toString(timeFormat) + extension;
+            const QString target = elsewhere.filePath(name);
+            if (entry == "regular file")
+                writeText(here.filePath(name), "kept");
+            if (entry == "link to a file")
+                writeText(target, "kept");
+            if (entry.contains("link"))
+                QVERIFY(QFile::link(target, here.filePath(name)));
+            planted << name;
+        }
+
+        show(w, numberedFrame(1));
+        QString said;
+        if (save == "wave") {
+            w.ui->saveWave->click();
+            tick(w);
+            said = w.ui->notifLabel->text();
+        } else if (save == "screenshot") {
+            w.ui->screenShotButton->click();
+            said = w.ui->notifLabel->text();
+        } else {
+            w.ui->recordButton->click();
+            QVERIFY(w.recording);
+            show(w, numberedFrame(2));
+            w.ui->recordButton->click();
+            QTRY_COMPARE(answerer.messages.size(), 1);
+            said = answerer.messages.first();
+        }
+        const QRegularExpressionMatch made =
+            QRegularExpression("^(?:Success / )?File (" + stem + "[-\\d]+-2\\" + extension + ") (?:created|saved)[!.]$")
+                .match(said);
+        QVERIFY2(made.hasMatch(), qPrintable(said));
+        const QFileInfo file(here.filePath(made.captured(1)));
+        QVERIFY(file.isFile() && !file.isSymLink());
+        QVERIFY(file.size() > 0);
+        if (save == "record")
+            QCOMPARE(recordFrames(readBytes(file.filePath()), &said).size(), 1);
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+                 planted.size() + 1);
+        for (const QString &name : planted) {
+            const QFileInfo kept(here.filePath(name));
+            QCOMPARE(kept.isSymLink(), entry != "regular file");
+            if (kept.isSymLink())
+                QCOMPARE(kept.symLinkTarget(), elsewhere.filePath(name));
+            else
+                QCOMPARE(readText(kept.filePath()), QString("kept"));
+        }
+        // Nothing written elsewhere: a dangling link's target is still absent.
+        const QStringList targets = QDir(elsewhere.path()).entryList(QDir::Files);
+        QCOMPARE(targets.size(), entry == "link to a file" ? planted.size() : 0);
+        for (const QString &name : targets)
+            QCOMPARE(readText(elsewhere.filePath(name)), QString("kept"));
     }
 
     void cancelledFolderWritesNothing()
@@ -290,6 +430,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QString chosen = folder.filePath("chosen");
+        QDir(chosen).removeRecursively();   // what an earlier row saved there
         QVERIFY(QDir().mkpath(chosen));
         ModalAnswerer answerer;
         answerer.fileAnswers << chosen;
@@ -316,8 +457,16 @@ private slots:
             QVERIFY(QDir(chosen).removeRecursively());
             save();
         }
-        const QRegularExpression notWritten("^File " + stem + "\\d{6}(-2)?\\.(vsp|png) not written!$");
-        QVERIFY2(notWritten.match(w.ui->notifLabel->text()).hasMatch(), qPrintable(w.ui->notifLabel->text()));
+        const QRegularExpressionMatch notWritten =
+            QRegularExpression("^File (" + stem + "\\d{6}(-2)?\\.(vsp|png)) not written!$").match(w.ui->notifLabel->text());
+        QVERIFY2(notWritten.hasMatch(), qPrintable(w.ui->notifLabel->text()));
+        if (diskFull) {
+            // The file cut short is removed, and only that one.
+            const QFileInfo cut(QDir(chosen).filePath(notWritten.captured(1)));
+            QVERIFY(!cut.exists() && !cut.isSymLink());
+            QCOMPARE(QFileInfo(QDir(chosen).filePath(created.captured(1))).size(), bytes);
+            QCOMPARE(QDir(chosen).entryList(QDir::Files).size(), 1);
+        }
         const QStringList warnings = log.messages().filter(QStringLiteral(" not written"));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().endsWith(": " + reason), qPrintable(warnings.first()));
@@ -538,6 +687,98 @@ private slots:
         QCOMPARE(w.ui->recordButton->text(), QString("Record"));
         QVERIFY(w.ui->label_13->text().startsWith("Recording failed: "));
         QCOMPARE(log.messages().size(), 1);
+    }
+
+    // Played while it is being made, the record grows by each frame played:
+    // the playback plays the frames it held when opened and ends; once
+    // Record is stopped the file grows no more.
+    void playingTheRecordBeingMadeEnds()
+    {
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        w.ui->recordButton->click();
+        QVERIFY(w.recording);
+        const QString path = folder.filePath(filesIn(folder.path(), "record*.vsp").value(0));
+        QList<QVector<double>> recorded;
+        for (int frame = 2; frame <= 6; frame += 2) {   // values of six digits, kept exact
+            show(w, numberedFrame(frame));
+            recorded << valuesOf(w.ch1Graph);
+        }
+        const qint64 held = QFileInfo(path).size();
+
+        w.wavePlay(path);
+        QVERIFY(w.playActive);
+        w.ui->stopButton->click();   // START: it plays on
+        QList<QVector<double>> played;
+        for (int frame = 10; w.playActive && played.size() < 10; ++frame) {
+            show(w, numberedFrame(frame));
+            if (w.playActive)
+                played << valuesOf(w.ch1Graph);
+        }
+        QVERIFY(!w.playActive);
+        QCOMPARE(played, recorded);
+        QVERIFY(w.ui->label_13->text().isEmpty());   // ended as any playback ends
+        QVERIFY(QFileInfo(path).size() > held);      // the frames played were recorded
+
+        ModalAnswerer answerer;
+        w.ui->recordButton->click();
+        QTRY_COMPARE(answerer.messages.size(), 1);
+        const qint64 stopped = QFileInfo(path).size();
+        for (int frame = 30; frame < 33; ++frame)
+            show(w, numberedFrame(frame));
+        QCOMPARE(QFileInfo(path).size(), stopped);
+        QString error;
+        QCOMPARE(recordFrames(readBytes(path), &error).size(), 3 + played.size() + 1);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // The disk fills while recording: the record ends at the frame that did
+    // not fit, saying why on the status line and in the log; the warning
+    // that the file is incomplete waits for the frame to be drawn, not
+    // opened inside it; the whole frames written play.
+    void recordOnAFillingDiskEnds_data()
+    {
+        QTest::addColumn<int>("fullInFrame");   // bytes of the third frame that fit
+        QTest::addColumn<QString>("playError");
+        QTest::newRow("full at a frame's end") << 0 << "";
+        QTest::newRow("full inside a frame") << 700 << "frame 3 has no separator";
+    }
+    void recordOnAFillingDiskEnds()
+    {
+        QFETCH(int, fullInFrame);
+        QFETCH(QString, playError);
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        w.ui->recordButton->click();
+        const QString name = filesIn(folder.path(), "record*.vsp").value(0);
+        const QString path = folder.filePath(name);
+        show(w, numberedFrame(1));
+        show(w, numberedFrame(2));
+        const qint64 two = QFileInfo(path).size();
+        QVERIFY(two > 2 * fullInFrame);
+
+        LogCapture log;
+        ModalAnswerer answerer;
+        {
+            const DiskFullAt full(two + fullInFrame);
+            show(w, numberedFrame(3));
+        }
+        QCOMPARE(answerer.messages, QStringList());
+        QVERIFY(!w.recording);
+        QVERIFY(!w.recordFile->isOpen());
+        QCOMPARE(w.ui->recordButton->text(), QString("Record"));
+        QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
+        QCOMPARE(log.count("Recording stopped: " + name + ": File too large"), 1);
+        QTRY_COMPARE(answerer.messages, QStringList{"Recording / File " + name + " is incomplete."});
+        QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
+
+        const qint64 ended = QFileInfo(path).size();
+        QCOMPARE(ended, two + fullInFrame);
+        show(w, numberedFrame(4));
+        QCOMPARE(QFileInfo(path).size(), ended);
+        QString error;
+        QCOMPARE(recordFrames(readBytes(path), &error).size(), 2);
+        QCOMPARE(error, playError);
     }
 
     void playbackShowsRecordedFramesThenRestores()

@@ -257,22 +257,31 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<int>("played");
         QTest::addColumn<QString>("error");
-        QTest::newRow("whole") << frame + frame + frame << "" << 3 << "";
+        QTest::addColumn<qint64>("byteLimit");   // -1 for none
+        QTest::newRow("whole") << frame + frame + frame << "" << 3 << "" << qint64(-1);
         QTest::newRow("bad index last") << frame + frame + WaveText::recordBlock(22, frameWith({}))
-                                        << "frame 3 has the time/div index 22, outside 0..21" << 0 << "";
+                                        << "frame 3 has the time/div index 22, outside 0..21" << 0 << "" << qint64(-1);
         QTest::newRow("negative index") << frame + WaveText::recordBlock(-1, frameWith({})) + frame
-                                        << "frame 2 has the time/div index -1, outside 0..21" << 0 << "";
-        QTest::newRow("empty") << "" << "the file holds no frame" << 0 << "";
-        QTest::newRow("line ends only") << "\r\n\n" << "the file holds no frame" << 0 << "";
+                                        << "frame 2 has the time/div index -1, outside 0..21" << 0 << "" << qint64(-1);
+        QTest::newRow("empty") << "" << "the file holds no frame" << 0 << "" << qint64(-1);
+        QTest::newRow("line ends only") << "\r\n\n" << "the file holds no frame" << 0 << "" << qint64(-1);
         QTest::newRow("a wave file") << WaveText::waveFile(frameWith({{0, {1}}})) << "frame 1 has no separator"
-                                     << 0 << "";
+                                     << 0 << "" << qint64(-1);
         QTest::newRow("no index first") << "CH1,<*>\n----------" + frame << "frame 1 has no time/div index" << 0
-                                        << "";
+                                        << "" << qint64(-1);
         QTest::newRow("damage after two") << frame + frame + damaged << "" << 2
-                                          << "frame 3 has 2 traces instead of 10";
-        QTest::newRow("unended after one") << frame + "5<*>\nCH1," << "" << 1 << "frame 2 has no separator";
+                                          << "frame 3 has 2 traces instead of 10" << qint64(-1);
+        QTest::newRow("unended after one") << frame + "5<*>\nCH1," << "" << 1 << "frame 2 has no separator" << qint64(-1);
         QTest::newRow("bad index after the end") << frame + "x<*>----------" + WaveText::recordBlock(99, frameWith({}))
-                                                 << "" << 1 << "frame 2 has no time/div index";
+                                                 << "" << 1 << "frame 2 has no time/div index" << qint64(-1);
+        // A record still being made is read as far as it was when opened.
+        const qint64 two = 2 * frame.toUtf8().size();
+        QTest::newRow("limit at a frame's end") << frame + frame + frame << "" << 2 << "" << two;
+        QTest::newRow("limit inside a frame") << frame + frame + frame << "" << 2 << "frame 3 has no separator"
+                                              << two + 5;
+        QTest::newRow("bad index past the limit") << frame + frame + WaveText::recordBlock(22, frameWith({})) << ""
+                                                  << 2 << "" << two;
+        QTest::newRow("limit at the start") << frame << "the file holds no frame" << 0 << "" << qint64(0);
     }
     void recordFirstPass()
     {
@@ -280,10 +289,13 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(int, played);
         QFETCH(QString, error);
+        QFETCH(qint64, byteLimit);
         QBuffer buffer;
         buffer.setData(text.toUtf8());
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         RecordReader reader(&buffer, 16);
+        if (byteLimit >= 0)
+            reader.setByteLimit(byteLimit);
         QString reason;
         RecordReader::Check result;
         while ((result = reader.check(1, &reason)) == RecordReader::Check::Pending) {

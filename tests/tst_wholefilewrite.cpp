@@ -1,6 +1,7 @@
 // A save is written whole or said not written: a flush that fails on the
 // last buffered bytes, which QFile's close() and QPixmap::save() let pass,
-// is a failure like a folder that is gone.
+// is a failure like a folder that is gone. A save made as a new file
+// refuses any entry at its name, a link too, and leaves no cut-short file.
 #include "testmain.h"
 #include "diskfullat.h"
 #include "randombytes.h"
@@ -33,8 +34,6 @@ class TestWholeFileWrite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-
 private slots:
     void failuresAreSaid_data()
     {
@@ -47,15 +46,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("diskFullAt");   // bytes, 0 for no limit
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("createNew");   // else written over what is there
         QTest::newRow("full device, a picture in the buffer") << "/dev/full" << small << qint64(0)
-                                                              << "No space left on device";
+                                                              << "No space left on device" << false;
         QTest::newRow("full device, a picture past the buffer") << "/dev/full" << large << qint64(0)
-                                                                << "No space left on device";
-        QTest::newRow("disk filling, a picture in the buffer") << "filling.png" << small << qint64(100)
-                                                               << "File too large";
-        QTest::newRow("disk filling, a picture past the buffer") << "filling.png" << large << qint64(20000)
-                                                                 << "File too large";
-        QTest::newRow("folder gone") << "gone/shot.png" << small << qint64(0) << "No such file or directory";
+                                                                << "No space left on device" << false;
+        for (const bool createNew : {false, true}) {
+            const char *how = createNew ? "new file" : "written over";
+            QTest::addRow("%s, disk filling, a picture in the buffer", how)
+                << "filling.png" << small << qint64(100) << "File too large" << createNew;
+            QTest::addRow("%s, disk filling, a picture past the buffer", how)
+                << "filling.png" << large << qint64(20000) << "File too large" << createNew;
+            QTest::addRow("%s, folder gone", how)
+                << "gone/shot.png" << small << qint64(0) << "No such file or directory" << createNew;
+        }
     }
     void failuresAreSaid()
     {
@@ -63,6 +67,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, diskFullAt);
         QFETCH(QString, reason);
+        QFETCH(bool, createNew);
+        QTemporaryDir folder;   // a row's own: a file another row left is no entry here
         QVERIFY(folder.isValid());
         if (QDir::isRelativePath(path))
             path = folder.filePath(path);
@@ -72,10 +78,69 @@ private slots:
             std::optional<DiskFullAt> full;
             if (diskFullAt > 0)
                 full.emplace(diskFullAt);
-            written = WholeFileWrite::write(path, bytes, &said);
+            written = createNew ? WholeFileWrite::createNew(path, bytes, &said)
+                                : WholeFileWrite::write(path, bytes, &said);
         }
         QVERIFY(!written);
         QCOMPARE(said, reason);
+        // The file it made, cut short, is gone.
+        if (createNew)
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Only a free name is created; whatever stands at a taken one, and what
+    // a link there points to, is left as it was.
+    void createNewTakesOnlyAFreeName_data()
+    {
+        QTest::addColumn<QString>("entry");   // at the name: "" none, "file", "dangling link", "link to a file"
+        QTest::newRow("free name") << "";
+        QTest::newRow("a regular file") << "file";
+        QTest::newRow("a dangling link") << "dangling link";
+        QTest::newRow("a link to a file") << "link to a file";
+    }
+    void createNewTakesOnlyAFreeName()
+    {
+        QFETCH(QString, entry);
+        QTemporaryDir here, elsewhere;
+        QVERIFY(here.isValid() && elsewhere.isValid());
+        const QString path = here.filePath("shot.png");
+        const QString target = elsewhere.filePath("target.png");
+        const QByteArray kept("kept");
+        const auto plant = [](const QString &at, const QByteArray &bytes) {
+            QFile file(at);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        if (entry == "file")
+            QVERIFY(plant(path, kept));
+        if (entry == "link to a file")
+            QVERIFY(plant(target, kept));
+        if (entry.contains("link"))
+            QVERIFY(QFile::link(target, path));
+        const QByteArray bytes = png(8);
+        QString reason;
+        const bool created = WholeFileWrite::createNew(path, bytes, &reason);
+        QCOMPARE(created, entry.isEmpty());
+        const QFileInfo atName(path);
+        if (created) {
+            QVERIFY(atName.isFile() && !atName.isSymLink());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+            return;
+        }
+        QCOMPARE(reason, QString("File exists"));
+        QCOMPARE(atName.isSymLink(), entry != "file");
+        if (atName.isSymLink())
+            QCOMPARE(atName.symLinkTarget(), target);
+        QFile file(entry == "file" ? path : target);
+        if (entry == "dangling link") {
+            QVERIFY(!file.exists());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), kept);
+        }
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                 entry == "link to a file" ? 1 : 0);
     }
 };
 
