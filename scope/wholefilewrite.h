@@ -12,10 +12,6 @@ class QFile;
 // and every write's count is checked.
 namespace WholeFileWrite
 {
-// Creates or replaces `path` with `bytes`. False, with the reason in
-// `reason`, when the file could not be opened or took fewer bytes.
-bool write(const QString &path, const QByteArray &bytes, QString *reason);
-
 // Creates `path` as a new file holding `bytes`. Any entry at the name, a
 // link too, refuses it, and is left as it was: a save never writes through
 // a link into another folder. A file it created but could not fill is

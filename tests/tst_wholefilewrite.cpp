@@ -42,24 +42,19 @@ private slots:
         const QByteArray small = png(24), large = png(128);
         QVERIFY(small.size() < 16 * 1024);
         QVERIFY(large.size() > 16 * 1024);
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path");   // a device is appended to, any other is made new
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("diskFullAt");   // bytes, 0 for no limit
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<bool>("createNew");   // else written over what is there
         QTest::newRow("full device, a picture in the buffer") << "/dev/full" << small << qint64(0)
-                                                              << "No space left on device" << false;
+                                                              << "No space left on device";
         QTest::newRow("full device, a picture past the buffer") << "/dev/full" << large << qint64(0)
-                                                                << "No space left on device" << false;
-        for (const bool createNew : {false, true}) {
-            const char *how = createNew ? "new file" : "written over";
-            QTest::addRow("%s, disk filling, a picture in the buffer", how)
-                << "filling.png" << small << qint64(100) << "File too large" << createNew;
-            QTest::addRow("%s, disk filling, a picture past the buffer", how)
-                << "filling.png" << large << qint64(20000) << "File too large" << createNew;
-            QTest::addRow("%s, folder gone", how)
-                << "gone/shot.png" << small << qint64(0) << "No such file or directory" << createNew;
-        }
+                                                                << "No space left on device";
+        QTest::newRow("disk filling, a picture in the buffer")
+            << "filling.png" << small << qint64(100) << "File too large";
+        QTest::newRow("disk filling, a picture past the buffer")
+            << "filling.png" << large << qint64(20000) << "File too large";
+        QTest::newRow("folder gone") << "gone/shot.png" << small << qint64(0) << "No such file or directory";
     }
     void failuresAreSaid()
     {
@@ -67,10 +62,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, diskFullAt);
         QFETCH(QString, reason);
-        QFETCH(bool, createNew);
         QTemporaryDir folder;   // a row's own: a file another row left is no entry here
         QVERIFY(folder.isValid());
-        if (QDir::isRelativePath(path))
+        const bool device = path.startsWith(QLatin1String("/dev/"));
+        if (!device)
             path = folder.filePath(path);
         QString said;
         bool written;
@@ -78,13 +73,19 @@ private slots:
             std::optional<DiskFullAt> full;
             if (diskFullAt > 0)
                 full.emplace(diskFullAt);
-            written = createNew ? WholeFileWrite::createNew(path, bytes, &said)
-                                : WholeFileWrite::write(path, bytes, &said);
+            if (device) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                written = WholeFileWrite::append(file, bytes);
+                said = file.errorString();
+            } else {
+                written = WholeFileWrite::createNew(path, bytes, &said);
+            }
         }
         QVERIFY(!written);
         QCOMPARE(said, reason);
         // The file it made, cut short, is gone.
-        if (createNew)
+        if (!device)
             QVERIFY(!QFileInfo::exists(path));
     }
 
