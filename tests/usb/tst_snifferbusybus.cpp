@@ -56,6 +56,11 @@ int writeIndex1(const std::vector<uint8_t> &frame)
     return frame.size() > 5 ? frame[4] | frame[5] << 8 : 0;
 }
 
+int frameNumber(const std::vector<uint8_t> &frame)
+{
+    return frame.size() > 2 ? frame[1] | frame[2] << 8 : -1;
+}
+
 } // namespace
 
 class TestSnifferBusyBus : public UsbWindowTest
@@ -90,6 +95,44 @@ private:
         for (const PaneMessage &message : messages)
             panes << window->findChild<QPlainTextEdit *>(message.pane);
         return panes;
+    }
+
+    // A full ring in each pane, whole messages from slot 0 and part of the
+    // next, and a full bar.
+    bool showsFullRings(int protocol) const
+    {
+        const QVector<PaneMessage> messages = ofProtocol(protocol);
+        const QVector<QPlainTextEdit *> panes = panesOf(messages);
+        const int ringSize = SnifferFrameCheck::ringSize(protocol);
+        for (int i = 0; i < panes.size(); ++i) {
+            const QString text = panes[i]->toPlainText();
+            const int wholeMessages = ringSize / messages[i].ringSlots;
+            if (!text.startsWith(messages[i].message.repeated(wholeMessages))
+                || text.size() >= (wholeMessages + 1) * messages[i].message.size())
+                return false;
+        }
+        const QProgressBar *bar = window->ui->progressBarSnifferBufferFill;
+        return bar->value() == bar->maximum();
+    }
+
+    bool showsNothing(int protocol) const
+    {
+        for (const QPlainTextEdit *pane : panesOf(ofProtocol(protocol)))
+            if (!pane->toPlainText().isEmpty())
+                return false;
+        return window->ui->progressBarSnifferBufferFill->value() == 0;
+    }
+
+    // While paused: waits until the Single rings are full, frames made after
+    // that were handed over, and the window took the newest of them (a full
+    // capture repeats its frame's number).
+    void waitUntilFullRingsTaken(int protocol, int framesLate)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(instrument->snifferMessagesSinceClear() >= messagesToFill(protocol),
+                                 framesTimeoutMs);
+        const uint64_t sent = instrument->framesSent();
+        QTRY_VERIFY_WITH_TIMEOUT(instrument->framesSent() >= sent + 3 + uint64_t(framesLate), framesTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window->sniffLastSequence, frameNumber(instrument->lastFrame()), framesTimeoutMs);
     }
 
     // Waits until a frame handed over shows the fuller ring wrapped.
@@ -235,28 +278,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         Ui_VeskInterface *ui = window->ui;
-        QProgressBar *bar = ui->progressBarSnifferBufferFill;
-        const QVector<PaneMessage> messages = ofProtocol(protocol);
-        const QVector<QPlainTextEdit *> panes = panesOf(messages);
-        QVERIFY(!panes.contains(nullptr));
-        // A full ring: its whole messages from slot 0 and part of the next.
-        const int ringSize = SnifferFrameCheck::ringSize(protocol);
-        const auto full = [&] {
-            for (int i = 0; i < panes.size(); ++i) {
-                const QString text = panes[i]->toPlainText();
-                const int wholeMessages = ringSize / messages[i].ringSlots;
-                if (!text.startsWith(messages[i].message.repeated(wholeMessages))
-                    || text.size() >= (wholeMessages + 1) * messages[i].message.size())
-                    return false;
-            }
-            return bar->value() == bar->maximum();
-        };
-        const auto empty = [&] {
-            for (const QPlainTextEdit *pane : panes)
-                if (!pane->toPlainText().isEmpty())
-                    return false;
-            return bar->value() == 0;
-        };
+        QVERIFY(!panesOf(ofProtocol(protocol)).contains(nullptr));
+        const auto full = [&] { return showsFullRings(protocol); };
         QVERIFY2(QTest::qWaitFor(full, framesTimeoutMs), "START");
 
         QPushButton *start = ui->startSnifferButton;
@@ -271,18 +294,16 @@ private slots:
         for (const auto &way : ways) {
             way.second();
             QCOMPARE(start->text(), QStringLiteral("STOP"));
-            QVERIFY2(empty(), way.first);
+            QVERIFY2(showsNothing(protocol), way.first);
             if (!pause->isChecked()) {
                 QVERIFY2(QTest::qWaitFor(full, framesTimeoutMs), way.first);
                 continue;
             }
             // Paused until the rings are full and frames after it were taken.
-            QTRY_VERIFY_WITH_TIMEOUT(instrument->snifferMessagesSinceClear() >= messagesToFill(protocol),
-                                     framesTimeoutMs);
-            const uint64_t sent = instrument->framesSent();
-            QTRY_VERIFY_WITH_TIMEOUT(instrument->framesSent() >= sent + 3 + uint64_t(framesLate), framesTimeoutMs);
-            QTest::qWait(50);
-            QVERIFY2(empty(), way.first);
+            waitUntilFullRingsTaken(protocol, framesLate);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(showsNothing(protocol), way.first);
             pause->click();
             QVERIFY2(full(), way.first);
         }
