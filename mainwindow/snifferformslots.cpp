@@ -41,6 +41,8 @@ void VeskInterface::on_startSnifferButton_clicked()
     // them before it streams again, so it shows only what it captures.
     if (ui->startSnifferButton->text() == tr("START"))
         sendSnifferClear();
+    // Before the tracking restarts: a Single run stopped while paused shows
+    // its kept frame with the run's ring state.
     sniffControlsStartSet(ui->startSnifferButton->text());
     mainMode = ui->startSnifferButton->text() == tr("STOP") ? MODE_SNIFFER : MODE_SCOPE;
     sendMainModeControls(mainMode);
@@ -138,6 +140,8 @@ void VeskInterface::sniffStop()
 
 void VeskInterface::sniffProtocolTabChanged(int index)
 {
+    // The stop may show a Single run's kept frame on its own page, which
+    // sets the bar: the new page's fill is shown after it.
     sniffStop();
     mainMode = MODE_SCOPE;
     sendMainModeControls(mainMode);
@@ -152,10 +156,15 @@ void VeskInterface::sniffControlsStartSet(const QString &state)
     if (starting)
         sniffProtocolWidgetClear();
     sniffControlsEnable(!starting);
+    // A Single run that ends while paused shows the newest frame taken
+    // meanwhile, as Continue would: the next START empties the instrument's
+    // rings, so it could not be seen later. A paused Loop run keeps the view
+    // the user froze. The ring tracking still holds the run's state here.
+    if (!starting && ui->radioButtonSniffSingle->isChecked() && !sniffPausedFrame.isEmpty())
+        sniffFrameShow(sniffPausedFrame);
     ui->startSnifferButton->setText(starting ? tr("STOP") : tr("START"));
     ui->pauseSnifferButton->setEnabled(starting);
     ui->pauseSnifferButton->setChecked(false);
-    // A frame that waited for Continue is not shown after a stop or a new start.
     sniffPausedFrame.clear();
     sniffPauseButtonChanged();
 }

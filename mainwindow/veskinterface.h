@@ -706,6 +706,9 @@ public:
 
     // ---- device link ----
     bool customWaveUploading = false;
+    // Ends the link, as the Disconnect button and a lost link do: every
+    // panel goes idle. Public so tests without an instrument can end one.
+    void disconnectDevice(bool closing);
 
     // ---- oscilloscope data path and view ----
     int scopeSizeX = 768;
@@ -850,7 +853,8 @@ public:
     // Number of the last frame taken since the run's start or the last
     // Clear, or -1.
     int sniffLastSequence = -1;
-    // The newest frame taken while paused, shown at Continue.
+    // The newest frame taken while paused, shown at Continue or when a
+    // Single run ends.
     QByteArray sniffPausedFrame;
     // The last frame printed and the ring state it was printed with, kept so
     // a format switch can print it again, also after the tracking was reset
@@ -940,7 +944,6 @@ private:
     void deviceInfoRead(const QString &path);
     void deviceSettingsExec();
     void deviceSettingsSendInteractive();
-    void disconnectDevice(bool closing);
     // Ends a connection that failed or was refused as the toggle's
     // disconnect does, with the reason on the info line.
     void dropDevice(const QString &reason);

@@ -63,7 +63,9 @@ private:
 
     // Plays ", "-separated steps of a UART run: "N:I" offers frame number N
     // with the receive ring's write index I; "start", "stop", "clear",
-    // "pause", "continue" and "circular" act as the user or the instrument.
+    // "pause", "continue", "circular", "single" and "loop" act as the user or
+    // the instrument; "SPI page" and "UART page" choose a protocol page,
+    // "scope tab" the oscilloscope's main tab, and "unplug" ends the link.
     void play(const QString &steps)
     {
         Ui_VeskInterface *ui = window->ui;
@@ -71,13 +73,26 @@ private:
             if (step == QLatin1String("start"))
                 startAsWithAnInstrument();
             else if (step == QLatin1String("stop"))
-                window->sniffControlsStartSet(QStringLiteral("STOP"));
+                ui->startSnifferButton->click();
             else if (step == QLatin1String("clear"))
                 ui->pushButtonSnifferClear->click();
             else if (step == QLatin1String("pause") || step == QLatin1String("continue"))
                 ui->pauseSnifferButton->click();
             else if (step == QLatin1String("circular"))
                 ui->checkBoxCircular->setChecked(true);
+            // The mode is locked during a run: set as it was at its start.
+            else if (step == QLatin1String("single"))
+                ui->radioButtonSniffSingle->setChecked(true);
+            else if (step == QLatin1String("loop"))
+                ui->radioButtonSniffNormal->setChecked(true);
+            else if (step == QLatin1String("SPI page"))
+                ui->protocolTabWidget->setCurrentIndex(PROTOCOL_SPI);
+            else if (step == QLatin1String("UART page"))
+                ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
+            else if (step == QLatin1String("scope tab"))
+                ui->mainTabWidget->setCurrentWidget(ui->osciloscopeTab);
+            else if (step == QLatin1String("unplug"))
+                window->disconnectDevice(true);
             else
                 offer(snifferFrame(step.section(QLatin1Char(':'), 0, 0).toInt(), PROTOCOL_UART,
                                    step.section(QLatin1Char(':'), 1).toInt(), 0));
@@ -91,6 +106,9 @@ private slots:
     void init()
     {
         window.reset(new VeskInterface);
+        // A run on the UART page, as the user starts one.
+        window->ui->mainTabWidget->setCurrentWidget(window->ui->protocolSnifferTab);
+        window->ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
         window->mainMode = MODE_SNIFFER;
         window->sniffControlsStartSet(QStringLiteral("START"));
     }
@@ -191,29 +209,50 @@ private slots:
 
     // Paused, the panes and the bar hold still; Continue shows the newest
     // frame taken meanwhile at once, as it may be the last the run sends.
-    // The bytes shown are checked at each " | ".
-    void continueShowsTheNewestFrame_data()
+    // So does every end of a Single run: the next START empties the
+    // instrument's rings. A paused Loop run ends on the view the user froze.
+    // The bytes shown are checked at each " | ", with the bar at as many
+    // (a full ring at its last slot) or, after a "/", at the value given.
+    void pausedFrameShownAtContinueOrEnd_data()
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("shownBytes");
         QTest::newRow("a Single capture that fills while paused")
-            << "1:10, pause, 2:700, 3:1536, 3:1536 | continue" << "10 1536";
+            << "single, 1:10, pause, 2:700, 3:1536, 3:1536 | continue" << "10 1536";
         QTest::newRow("a Clear while paused, then a full capture")
-            << "1:10, pause, clear, 1:10, 2:0, 3:1536, 3:1536 | continue" << "0 1536";
+            << "single, 1:10, pause, clear, 1:10, 2:0, 3:1536, 3:1536 | continue" << "0 1536";
         QTest::newRow("a Loop run: the newest at once, then each new number")
-            << "1:10, pause, 2:20, 3:30 | continue | 3:30 | 4:40" << "10 30 30 40";
-        QTest::newRow("no new frame while paused") << "1:10, pause, 1:10 | continue" << "10 10";
+            << "loop, 1:10, pause, 2:20, 3:30 | continue | 3:30 | 4:40" << "10 30 30 40";
+        QTest::newRow("no new frame while paused") << "single, 1:10, pause, 1:10 | continue" << "10 10";
         QTest::newRow("a frame taken, then a Clear and only passed-over reads")
-            << "1:10, pause, 2:20, clear, 3:0, 4:5 | continue" << "0 0";
-        QTest::newRow("a stop while paused, then a start")
-            << "1:10, pause, 2:20, stop | start, pause, continue" << "10 0";
+            << "single, 1:10, pause, 2:20, clear, 3:0, 4:5 | continue" << "0 0";
         // Frames taken while paused are tracked: a wrap among them is not
         // lost although the newest index is past the last one shown.
         QTest::newRow("a circular ring that wrapped while paused")
-            << "circular, 1:1500, pause, 2:100, 3:1510 | continue" << "1500 1536";
+            << "loop, circular, 1:1500, pause, 2:100, 3:1510 | continue" << "1500 1536";
+
+        // The ends of a run. A protocol change leaves the bar on the new
+        // page's fill; the kept frame's page has its own.
+        QTest::newRow("a Single capture full while paused, STOP")
+            << "single, 1:10, pause, 2:700, 3:1536, 3:1536 | stop" << "10 1536";
+        QTest::newRow("the same ended by a protocol change")
+            << "single, 1:10, pause, 2:700, 3:1536 | SPI page | UART page" << "10 1536/0 1536";
+        QTest::newRow("the same ended by a main-tab change")
+            << "single, 1:10, pause, 2:700, 3:1536 | scope tab" << "10 1536";
+        QTest::newRow("the same ended by an unplug") << "single, 1:10, pause, 2:700, 3:1536 | unplug" << "10 1536";
+        QTest::newRow("a Clear while paused, then a full capture and STOP")
+            << "single, 1:10, pause, clear, 1:10, 2:0, 3:1536 | stop" << "0 1536";
+        QTest::newRow("a Single run stopped while paused, then a start")
+            << "single, 1:10, pause, 2:20, stop | start, pause, continue" << "20 0";
+        QTest::newRow("a Single run stopped while paused, no frame taken")
+            << "single, 1:10, pause, 1:10, stop" << "10";
+        QTest::newRow("a Loop run stopped while paused") << "loop, 1:10, pause, 2:700, 3:1536, stop" << "10";
+        QTest::newRow("a Loop run paused, ended by a protocol change")
+            << "loop, 1:10, pause, 2:700, SPI page | UART page" << "10/0 10";
+        QTest::newRow("a Loop run paused, ended by an unplug") << "loop, 1:10, pause, 2:700, unplug" << "10";
     }
 
-    void continueShowsTheNewestFrame()
+    void pausedFrameShownAtContinueOrEnd()
     {
         QFETCH(QString, steps);
         QFETCH(QString, shownBytes);
@@ -222,8 +261,10 @@ private slots:
         QCOMPARE(parts.size(), expected.size());
         for (int i = 0; i < parts.size(); ++i) {
             play(parts[i]);
-            QCOMPARE(rx().size() / 3, expected[i].toInt());
-            QCOMPARE(bar()->value(), qMin(expected[i].toInt(), 1535));
+            const int bytes = expected[i].section(QLatin1Char('/'), 0, 0).toInt();
+            const QString barValue = expected[i].section(QLatin1Char('/'), 1);
+            QCOMPARE(rx().size() / 3, bytes);
+            QCOMPARE(bar()->value(), barValue.isEmpty() ? qMin(bytes, 1535) : barValue.toInt());
         }
     }
 

@@ -4,7 +4,8 @@
 // the capture goes on. The rings wrap every few frames, so a frame made
 // before the Clear or START often arrives after it with a fallen write
 // index. A Single capture that fills at once, among the reads passed over
-// after a START or Clear, or while paused, is shown once full.
+// after a START or Clear, or while paused, is shown once full, also when
+// the run ends while paused.
 #include "usbtestmain.h"
 
 #include "usbwindowtest.h"
@@ -306,6 +307,57 @@ private slots:
             QVERIFY2(showsNothing(protocol), way.first);
             pause->click();
             QVERIFY2(full(), way.first);
+        }
+    }
+
+    // On a busy bus a Single run paused at once fills its rings while
+    // paused. However the run then ends, the full rings are shown: the next
+    // START empties them in the instrument. Each way runs in turn, the
+    // unplug last.
+    void singleRunEndedWhilePausedShowsItsCapture_data()
+    {
+        singleCaptureIsShownOnceFull_data();
+    }
+
+    void singleRunEndedWhilePausedShowsItsCapture()
+    {
+        QFETCH(int, protocol);
+        QFETCH(int, framesLate);
+        startRun(protocol, framesLate, true, false, busyInterval(protocol));
+        if (QTest::currentTestFailed())
+            return;
+        Ui_VeskInterface *ui = window->ui;
+        QVERIFY(!panesOf(ofProtocol(protocol)).contains(nullptr));
+        QPushButton *start = ui->startSnifferButton;
+        QPushButton *pause = ui->pauseSnifferButton;
+        QPushButton *clear = ui->pushButtonSnifferClear;
+        struct Way
+        {
+            const char *name;
+            std::function<void()> whilePaused;
+            std::function<void()> end;
+        };
+        const auto nothing = [] {};
+        const auto stop = [&] { start->click(); };
+        const QVector<Way> ways = {
+            {"START, Pause, STOP", nothing, stop},
+            {"START, Pause, Clear, STOP", [&] { clear->click(); }, stop},
+            {"START, Pause, unplug", nothing, [&] { instrument->unplug(); }},
+        };
+        for (const Way &way : ways) {
+            // startRun started the first run.
+            if (start->text() == QLatin1String("START"))
+                start->click();
+            QCOMPARE(start->text(), QStringLiteral("STOP"));
+            pause->click();
+            way.whilePaused();
+            QVERIFY2(showsNothing(protocol), way.name);
+            waitUntilFullRingsTaken(protocol, framesLate);
+            if (QTest::currentTestFailed())
+                return;
+            way.end();
+            QTRY_COMPARE_WITH_TIMEOUT(start->text(), QStringLiteral("START"), framesTimeoutMs);
+            QVERIFY2(showsFullRings(protocol), way.name);
         }
     }
 };
