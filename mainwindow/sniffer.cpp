@@ -63,6 +63,9 @@ void VeskInterface::sniffFrameShow(const QByteArray &frame)
 {
     sniffShownFrame = frame;
     sniffShownRings = sniffRings;
+    // The box is locked during a run: its state now is the layout the
+    // instrument gave this frame's rings.
+    sniffShownSynchronised = ui->checkBoxSynchro->isChecked();
     sniffFramePrint();
     sniffconfig_t header;
     SnifferFrameCheck::dataSnifferHeaderGetData(&header, reinterpret_cast<const uint8_t *>(frame.constData()));
@@ -105,7 +108,7 @@ void VeskInterface::sniffFramePrint()
         SnifferFrameCheck::check(frame, sniffShownFrame.size(), LibUsbDevice::ReceiveBufferSize).header;
     SnifferPrinter::Format format;
     format.ascii = ui->checkBoxASCII->isChecked();
-    format.synchronised = ui->checkBoxSynchro->isChecked();
+    format.synchronised = sniffShownSynchronised;
     format.circular = ui->checkBoxCircular->isChecked();
 
     // The check guarantees the largest layout, so every ring lies inside the read.

@@ -856,11 +856,13 @@ public:
     // The newest frame taken while paused, shown at Continue or when a
     // Single run ends.
     QByteArray sniffPausedFrame;
-    // The last frame printed and the ring state it was printed with, kept so
-    // a format switch can print it again, also after the tracking was reset
-    // by a stop.
+    // The last frame printed, the ring state it was printed with and whether
+    // its UART rings were laid out synchronised, kept so a format switch can
+    // print it again, also after the tracking was reset by a stop or the
+    // Synchronization box changed for the next run.
     QByteArray sniffShownFrame;
     SnifferRingTracker sniffShownRings;
+    bool sniffShownSynchronised = false;
     // The fill bar's value for the frame each protocol page's panes show,
     // by protocol code: the bar follows the page.
     std::array<int, 4> sniffPageProgress{};
@@ -875,7 +877,7 @@ public:
     // passed over and no frame counts as seen.
     void sniffTrackingRestart();
     // Prints sniffShownFrame into its protocol's panes with the current
-    // switches and its ring state.
+    // display switches, its ring state and its synchronisation.
     void sniffFramePrint();
     void sniffProtocolWidgetClear();
     // Locks (false) or frees the line options while a run goes on.

@@ -9,9 +9,12 @@
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -408,6 +411,71 @@ private slots:
         QCOMPARE(rx().size(), 1536 * 3);
         QVERIFY(rx().startsWith(QLatin1String("5a 00 ")));
         QCOMPARE(bar()->value(), 1535);
+    }
+
+    // A stopped capture is printed again as the instrument laid its rings
+    // out: the Synchronization box, free once stopped, is for the next run.
+    // The frame's slots hold a receive byte, a transmit byte and both, so a
+    // synchronised print shows placeholders where the other does not.
+    void reprintKeepsTheCaptureSynchronisation_data()
+    {
+        QTest::addColumn<bool>("synchronised");
+        QTest::addColumn<bool>("flipped");
+        QTest::addColumn<QString>("redraw");
+        QTest::addColumn<QString>("end");
+        for (bool synchronised : {true, false})
+            for (bool flipped : {true, false})
+                for (const char *redraw : {"ASCII", "Circular"})
+                    QTest::addRow("%s, box %s, %s", synchronised ? "synchronised" : "unsynchronised",
+                                  flipped ? "flipped" : "kept", redraw)
+                        << synchronised << flipped << QString::fromLatin1(redraw) << "stop";
+        // A Single run's frame kept while paused, shown as the run ends.
+        for (bool synchronised : {true, false})
+            QTest::addRow("%s, kept frame shown at a protocol change, box flipped, ASCII",
+                          synchronised ? "synchronised" : "unsynchronised")
+                << synchronised << true << "ASCII" << "SPI page";
+    }
+
+    void reprintKeepsTheCaptureSynchronisation()
+    {
+        QFETCH(bool, synchronised);
+        QFETCH(bool, flipped);
+        QFETCH(QString, redraw);
+        QFETCH(QString, end);
+        Ui_VeskInterface *ui = window->ui;
+        const auto panes = [ui] { return ui->rxTextEdit->toPlainText() + '|' + ui->txTextEdit->toPlainText(); };
+        // The box is locked during a run: set as it was at its start.
+        ui->checkBoxSynchro->setChecked(synchronised);
+        std::vector<uint8_t> frame = snifferFrame(1, PROTOCOL_UART, 3, 3);
+        const uint8_t receive[] = {0x41, 0x00, 0x43};
+        const uint8_t transmit[] = {0x00, 0x61, 0x62};
+        const uint8_t flags[] = {SNIFF_UART_FLAG_RX, SNIFF_UART_FLAG_TX, SNIFF_UART_FLAG_RX | SNIFF_UART_FLAG_TX};
+        std::copy(std::begin(receive), std::end(receive), frame.begin() + SNIFF_UART_RX_OFFSET);
+        std::copy(std::begin(transmit), std::end(transmit), frame.begin() + SNIFF_UART_TX_OFFSET);
+        std::copy(std::begin(flags), std::end(flags), frame.begin() + SNIFF_UART_FLAGS_OFFSET);
+        const QString captured = synchronised ? QStringLiteral("41 .. 43 |.. 61 62 ")
+                                              : QStringLiteral("41 00 43 |00 61 62 ");
+
+        play(QStringLiteral("single"));
+        if (end == QLatin1String("stop")) {
+            offer(frame);
+            QCOMPARE(panes(), captured);
+        } else {
+            play(QStringLiteral("pause"));
+            offer(frame);
+            QCOMPARE(panes(), QStringLiteral("|"));
+        }
+        play(end);
+        QCOMPARE(ui->startSnifferButton->text(), QStringLiteral("START"));
+        QCOMPARE(panes(), captured);
+
+        if (flipped)
+            ui->checkBoxSynchro->click();
+        QCOMPARE(ui->checkBoxSynchro->isChecked(), synchronised != flipped);
+        QCheckBox *redrawSwitch = redraw == QLatin1String("ASCII") ? ui->checkBoxASCII : ui->checkBoxCircular;
+        redrawSwitch->click();
+        redrawSwitch->click();
+        QCOMPARE(panes(), captured);
     }
 
     // Clear during a run empties the panes and the bar. The reads that may
