@@ -44,6 +44,17 @@ QString readText(const QString &path)
     return QString::fromUtf8(readBytes(path));
 }
 
+// A save's name for each second of the next ten minutes, this one first:
+// the save falls among them however slow the machine.
+QStringList namesOfTheComingSeconds(const QString &stem, const QString &timeFormat, const QString &extension)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList names;
+    for (int second = 0; second < 600; ++second)
+        names << stem + now.addSecs(second).toString(timeFormat) + extension;
+    return names;
+}
+
 // Files of the folder with the given suffix.
 QStringList filesIn(const QString &folder, const QString &pattern)
 {
@@ -206,11 +217,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ModalAnswerer answerer;
         answerer.fileAnswers << folder.path();
-        QStringList kept;
-        for (int second = 0; second < 3; ++second) {
-            const QString time = QTime::currentTime().addSecs(second).toString("hhmmss");
-            kept << "waveFile" + time + ".vsp" << "screenShot" + time + ".png";
-        }
+        const QStringList kept = namesOfTheComingSeconds("waveFile", "hhmmss", ".vsp")
+                                 + namesOfTheComingSeconds("screenShot", "hhmmss", ".png");
         for (const QString &name : kept)
             writeText(folder.filePath(name), "kept");
         for (int save = 0; save < 2; ++save) {
@@ -333,10 +341,8 @@ private slots:
         const QString stem = save == "wave" ? "waveFile" : save == "screenshot" ? "screenShot" : "record";
         const QString extension = save == "screenshot" ? ".png" : ".vsp";
         const QString timeFormat = save == "record" ? "yyyy-MM-ddhh-mm-ss" : "hhmmss";
-        // The names of this second and the next ones, whichever the save falls in.
-        QStringList planted;
-        for (int second = 0; second < 3; ++second) {
-            const QString name = stem + QDateTime::currentDateTime().addSecs(second).toString(timeFormat) + extension;
+        const QStringList planted = namesOfTheComingSeconds(stem, timeFormat, extension);
+        for (const QString &name : planted) {
             const QString target = elsewhere.filePath(name);
             if (entry == "regular file")
                 writeText(here.filePath(name), "kept");
@@ -344,7 +350,6 @@ private slots:
                 writeText(target, "kept");
             if (entry.contains("link"))
                 QVERIFY(QFile::link(target, here.filePath(name)));
-            planted << name;
         }
 
         show(w, numberedFrame(1));
