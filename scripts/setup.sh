@@ -2,7 +2,7 @@
 # and configure + build one build directory.
 
 VESK_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config lld
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
   libqcustomplot-dev libusb-1.0-0-dev
   libpython3-dev pybind11-dev
