@@ -90,7 +90,7 @@ int VeskInterface::deviceProfileGet(const QString &text)
     // timers run on, and nothing of theirs may reach an instrument we do not support.
     if (result != HardwareProfile::Supported)
         dropDevice(profile.notices().constLast().text);
-    profile.showNotices(this);
+    showOutsideScript([this, profile] { profile.showNotices(this); });
     return result;
 }
 

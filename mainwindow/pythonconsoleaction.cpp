@@ -29,13 +29,46 @@ bool VeskInterface::closeWaitsForScript()
     PythonEngine *engine = PythonEngine::instance();
     if (!engine->isBusy())
         return false;
-    if (!closeAfterScript) {
-        closeAfterScript = true;
-        logToFile(QStringLiteral("Close waits for the running script"), 2);
-        connect(engine, &PythonEngine::finished, this, &QWidget::close, Qt::QueuedConnection);
+    if (closeAfterScript) {
+        // Asked again: the script that would not stop ends with the program.
+        logToFile(QStringLiteral("Closed again: the program ends under the running script"), 2);
+        exitApplication();
     }
+    closeAfterScript = true;
+    logToFile(QStringLiteral("Close waits for the running script"), 2);
+    // A script that ignores the interrupt may run on until the process is
+    // killed: the setup is safe from now on. What the script still uses stays.
+    saveAppSettings();
+    engine->emitOutput(tr("The program closes when the script ends. Closing again ends it now, "
+                          "losing what the script has not finished (its finally blocks, "
+                          "Python file buffers not yet flushed).")
+                           + QLatin1Char('\n'),
+                       true);
+    connect(engine, &PythonEngine::finished, this, &QWidget::close, Qt::QueuedConnection);
     engine->requestInterrupt();
     return true;
+}
+
+void VeskInterface::showOutsideScript(const std::function<void()> &box)
+{
+    if (PythonEngine::instance()->isBusy())
+        boxesAfterScript.append(box);
+    else
+        box();
+}
+
+void VeskInterface::showBoxesAfterScript()
+{
+    // Code typed since the script ended runs now: the boxes wait for it.
+    if (PythonEngine::instance()->isBusy())
+        return;
+    const QVector<std::function<void()>> boxes = std::exchange(boxesAfterScript, {});
+    // A close that waited for the code follows: the log tells what the boxes
+    // would, and a box would hold the close.
+    if (closeAfterScript)
+        return;
+    for (const std::function<void()> &box : boxes)
+        box();
 }
 
 void VeskInterface::holdDeviceWork(bool held)

@@ -142,6 +142,9 @@ VeskInterface::VeskInterface(QWidget *parent)
             Qt::QueuedConnection);
     connect(PythonEngine::instance(), &PythonEngine::deviceWorkHeld, this, &VeskInterface::holdDeviceWork);
     connect(PythonEngine::instance(), &PythonEngine::windowWaits, this, &VeskInterface::showScriptWaits);
+    // Queued: the code's caller finishes (its success line) before a box opens.
+    connect(PythonEngine::instance(), &PythonEngine::finished, this, &VeskInterface::showBoxesAfterScript,
+            Qt::QueuedConnection);
     startingUp = false;
 
     connect(&dataTimer, &QTimer::timeout, this, &VeskInterface::dataShow);
@@ -281,10 +284,15 @@ void VeskInterface::closeApplication()
 void VeskInterface::on_actionExit_triggered()
 {
     logToFile(QStringLiteral("Exit triggered"), 2);
-    // Ending the process under running code would leave the interpreter
-    // mid-step: the window's close follows the interruption instead.
+    // Running code is asked to stop first and the close follows it; only
+    // when asked again does the program end under the code.
     if (closeWaitsForScript())
         return;
+    exitApplication();
+}
+
+void VeskInterface::exitApplication()
+{
     closeApplication();
     std::fflush(stderr);
     std::exit(0);
@@ -340,8 +348,15 @@ bool VeskInterface::closeRecordFile()
 {
     if (!recordFile->isOpen())
         return true;
-    recordFile->close();
     recording = false;
+    // Without a whole frame the file would only be refused by Play.
+    if (recordFramesWritten == 0) {
+        logToFile(QStringLiteral("Recording stopped: ") + recordFile->fileName()
+                      + QStringLiteral(": no frame recorded, file removed"),
+                  2);
+        return recordFile->remove();
+    }
+    recordFile->close();
     return recordFile->error() == QFileDevice::NoError;
 }
 

@@ -33,6 +33,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,8 +82,11 @@ public:
 
     void changeWindowTitle(const QString &text);
     void closeApplication();
+    // Ends the process as the Exit action does, the setup stored.
+    [[noreturn]] void exitApplication();
     // True while console code runs beneath this call: it is interrupted and
-    // the window closes once it has returned.
+    // the window closes once it has returned; the setup is stored at once.
+    // Asked again while the code still runs, the program ends here.
     bool closeWaitsForScript();
     // While console code serves input alone, the instrument's hand-over and
     // a lost link wait for it to return (or to serve all events).
@@ -90,6 +94,10 @@ public:
     // The wait cursor over this window and its docks while console code
     // keeps them from their input; the console's own stays.
     void showScriptWaits(bool waits);
+    // Opens a modal box now, or once the console code has returned: while
+    // it runs, a box would halt it, or take no input where the code serves
+    // the console's alone.
+    void showOutsideScript(const std::function<void()> &box);
 
 signals:
     void applyConfigurationRequest();
@@ -628,7 +636,8 @@ private:
     // BEGIN wave files, recording, playback and screenshots
 public:
     void saveWavetoFile();
-    void waveNotifySaved(const QString &name, bool written);
+    // The save's outcome on the status line: created, or not written and why.
+    void waveNotifySaved(const QString &name, const QString &failure);
     QString saveWavetoString();
     void wavePlay(QString fileName);
 
@@ -696,6 +705,7 @@ public:
     PythonConsole *pythonConsole = nullptr;
     bool pythonConsoleAlive = false;
     bool closeAfterScript = false;
+    QVector<std::function<void()>> boxesAfterScript;
     bool deviceWorkHeld = false;
     int lostLinkHeld = 0; // the lost link that waits for running code; 0 for none
     bool startingUp = false;
@@ -827,6 +837,7 @@ public:
     // Recording and playback.
     bool recording = false;
     QFile *recordFile = nullptr;   // open while recording, unbuffered
+    int recordFramesWritten = 0;   // whole frames in the record's file
     // The record being played, read as its frames are shown; a reader
     // without playActive is still in its first pass.
     QFile playFile;
@@ -934,7 +945,10 @@ private:
     // Shell.
     void applyStyleSheet();
     void adaptToDpi();
-    // Whether every byte of the record reached its file.
+    // The boxes that waited for console code to return.
+    void showBoxesAfterScript();
+    // Ends the record; one without a whole frame leaves no file. Whether
+    // every byte of the record reached its file, or the file is gone.
     bool closeRecordFile();
 
     // Application settings.

@@ -11,6 +11,7 @@
 #include "about.h"
 #include "optionsmetatypes.h"
 #include "pythonconsole.h"
+#include "scriptingconsole.h"
 #include "terminationsignals.h"
 
 #include <QProcess>
@@ -19,14 +20,37 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
 const char childFlag[] = "--window-child";
 
+// A generator setting changed before the scenario's close, as a user would.
+constexpr double changedOffset = 1.25;
+// What the settings file held once the first close was taken, kept beside it.
+const char storedAtFirstClose[] = "stored-at-first-close.conf";
+
+// Child, under code that goes on after an interrupt: once the first close has
+// been taken (a signal's comes through the event loop), keeps what the
+// settings file then holds, notes what the console said, and closes again.
+void closeAgainOnceWaiting(VeskInterface *window, const std::function<void()> &closeOrExit)
+{
+    if (!window->closeAfterScript) {
+        QMetaObject::invokeMethod(
+            window, [window, closeOrExit] { closeAgainOnceWaiting(window, closeOrExit); }, Qt::QueuedConnection);
+        return;
+    }
+    QFile::copy(QSettings().fileName(), QString::fromLatin1(storedAtFirstClose));
+    if (window->pythonConsole->console()->toPlainText().contains(QLatin1String("Closing again ends it now")))
+        logRecord(QStringLiteral("The console tells what closing again does"), 2);
+    closeOrExit();
+}
+
 // Child: the program's start-up steps, then a close, Exit or SIGTERM from the
-// event loop, under console code when there is some.
+// event loop, under console code when there is some; "... twice" closes again
+// once the first close is waiting for the code.
 int runChild(int argc, char **argv, const QString &scenario, const QString &script)
 {
     applyApplicationIdentity();
@@ -41,7 +65,7 @@ int runChild(int argc, char **argv, const QString &scenario, const QString &scri
         const auto closeOrExit = [window, scenario] {
             if (scenario.startsWith(QLatin1String("exit")))
                 window->ui->actionExit->trigger();
-            else if (scenario == QLatin1String("SIGTERM"))
+            else if (scenario.startsWith(QLatin1String("SIGTERM")))
                 ::kill(::getpid(), SIGTERM); // to the process, as from outside
             else
                 window->close();
@@ -52,7 +76,18 @@ int runChild(int argc, char **argv, const QString &scenario, const QString &scri
         }
         // Reaches the window while the code runs, as a user's click would.
         window->ui->actionConsole->trigger();
-        QMetaObject::invokeMethod(window, closeOrExit, Qt::QueuedConnection);
+        if (scenario.endsWith(QLatin1String(" twice"))) {
+            window->ui->doubleSpinBoxOffset->setValue(changedOffset);
+            QMetaObject::invokeMethod(
+                window,
+                [window, closeOrExit] {
+                    closeOrExit();
+                    closeAgainOnceWaiting(window, closeOrExit);
+                },
+                Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(window, closeOrExit, Qt::QueuedConnection);
+        }
         window->pythonConsole->evaluateScript(script);
     });
     const int code = app.exec();
@@ -62,7 +97,8 @@ int runChild(int argc, char **argv, const QString &scenario, const QString &scri
 
 struct ChildRun
 {
-    int exitCode = -1;
+    int exitCode = -1;   // -2: ended by a signal
+    int signal = 0;
     QString log;
 };
 
@@ -72,9 +108,9 @@ ChildRun runWindowChild(const QTemporaryDir &dir, const QString &scenario, const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // Exit ends the process without destructors by design; a leak checker
-    // would report the whole window.
-    if (scenario == QLatin1String("exit") && script.isEmpty()) {
+    // Exit ends the process without destructors by design, and so does a
+    // second close under running code; a leak checker would report the whole window.
+    if ((scenario == QLatin1String("exit") && script.isEmpty()) || scenario == QLatin1String("close twice")) {
         const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     }
@@ -86,7 +122,9 @@ ChildRun runWindowChild(const QTemporaryDir &dir, const QString &scenario, const
         child.kill();
         return result;
     }
-    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    const bool signalled = child.exitStatus() == QProcess::CrashExit;
+    result.exitCode = signalled ? -2 : child.exitCode();
+    result.signal = signalled ? child.exitCode() : 0;   // Qt's code of a crash is the signal
     QFile log(dir.filePath(QStringLiteral("vesk.log")));
     if (log.open(QIODevice::ReadOnly))
         result.log = QString::fromLocal8Bit(log.readAll());
@@ -359,6 +397,17 @@ private slots:
         QTest::newRow("SIGTERM under time.sleep") << "SIGTERM" << timeSleep;
         QTest::newRow("SIGTERM under an event wait") << "SIGTERM" << eventWait;
         QTest::newRow("SIGTERM under select") << "SIGTERM" << selectWait;
+        // Code that goes on after the interrupt, as a bare except does: the
+        // first close stores the setup, the second ends the program; a second
+        // signal ends it by the signal.
+        const QString ignoresInterrupt = "import time\n"
+                                         "while True:\n"
+                                         "    try:\n"
+                                         "        time.sleep(600)\n"
+                                         "    except KeyboardInterrupt:\n"
+                                         "        pass";
+        QTest::newRow("window closed twice under code ignoring the interrupt") << "close twice" << ignoresInterrupt;
+        QTest::newRow("SIGTERM twice under code ignoring the interrupt") << "SIGTERM twice" << ignoresInterrupt;
     }
     void closeAndExitSaveTheApplicationSettings()
     {
@@ -366,17 +415,30 @@ private slots:
         QFETCH(QString, script);
         QTemporaryDir dir;
         const ChildRun run = runWindowChild(dir, scenario, script);
-        QCOMPARE(run.exitCode, 0);
-        const int down = run.log.indexOf("Application goes down");
-        const int saved = run.log.indexOf("Save application settings");
-        QVERIFY2(down >= 0 && saved > down, qPrintable(run.log));
+        const bool killed = scenario == "SIGTERM twice";
+        if (killed) {
+            QCOMPARE(run.exitCode, -2);
+            QCOMPARE(run.signal, SIGTERM);
+        } else {
+            QCOMPARE(run.exitCode, 0);
+        }
+        // A killed program never goes down; the first signal's close stored the setup.
+        const int down = killed ? run.log.size() : run.log.indexOf("Application goes down");
+        const int saved = run.log.lastIndexOf("Save application settings");
+        QVERIFY2(down >= 0 && saved >= 0 && (killed || saved > down), qPrintable(run.log));
         if (scenario.startsWith("exit"))
             QVERIFY(run.log.indexOf("Exit triggered") < down && run.log.contains("Exit triggered"));
-        if (scenario == "SIGTERM")
+        if (scenario.startsWith("SIGTERM"))
             QVERIFY(run.log.indexOf("Signal 15") < down && run.log.contains("Signal 15"));
         if (!script.isEmpty())
             QVERIFY(run.log.indexOf("Close waits for the running script") < down
                     && run.log.contains("Close waits for the running script"));
+        if (scenario.endsWith(" twice")) {
+            QVERIFY2(run.log.contains("The console tells what closing again does"), qPrintable(run.log));
+            const QSettings first(dir.filePath(storedAtFirstClose), QSettings::IniFormat);
+            QCOMPARE(first.value("AWG/Offset").toDouble(), changedOffset);
+            QCOMPARE(childSettings(dir).value("AWG/Offset").toDouble(), changedOffset);
+        }
         QSettings stored = childSettings(dir);
         QCOMPARE(stored.value("loggingLevel").toInt(), 2);
         QVERIFY(stored.value("size").toSize().isValid());

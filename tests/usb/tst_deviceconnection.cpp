@@ -603,6 +603,26 @@ private slots:
         QVERIFY(!window->libUsbDevice.connected);
     }
 
+    // Console code that connects an instrument we do not support goes on:
+    // the boxes that say so wait for the code to return, as one opened under
+    // it would halt it.
+    void rejectedInstrumentUnderAScriptWarnsOnceItEnds()
+    {
+        startWindow(titleConnected);
+        window->ui->actionConsole->trigger();
+        instrument->setIdentification("VESKSIM.2.1 newer hardware");
+        ModalAnswerer closer;
+        const QString failure = scriptFailure(QStringLiteral("button = vesk.findChild(None, 'connectButton')\n"
+                                                             "button.click()\n" // drops the link
+                                                             "button.click()\n" // meets the rejected instrument
+                                                             "assert button.text == 'Connect', button.text\n"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(closer.messages, QStringList());
+        QTRY_COMPARE(closer.messages, QStringList{"Hardware / Hardware version (VESKSIM.2.1) not supported"});
+        QVERIFY(!window->libUsbDevice.connected);
+        instrument->setIdentification(SimulatedInstrument::defaultIdentification());
+    }
+
     // The settings never reached the instrument: no connection is shown.
     void failedUploadIsNoConnection()
     {
