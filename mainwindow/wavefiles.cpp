@@ -118,15 +118,18 @@ void VeskInterface::waveWriteFile(const QString &kind, const QString &stamped, c
         written = WholeFileWrite::createNew(waveDirectory + QDir::separator() + free, bytes, &reason);
         return written;
     });
-    if (!written)
+    if (written)
+        reason.clear();
+    else
         logToFile(kind + waveDirectory + QDir::separator() + name + QStringLiteral(" not written: ") + reason, 2);
-    waveNotifySaved(name, written);
+    waveNotifySaved(name, reason);
 }
 
 // Said either way, so that the status line never keeps an earlier success.
-void VeskInterface::waveNotifySaved(const QString &name, bool written)
+void VeskInterface::waveNotifySaved(const QString &name, const QString &failure)
 {
-    ui->notifLabel->setText(tr("File ") + name + (written ? tr(" created!") : tr(" not written!")));
+    ui->notifLabel->setText(tr("File ") + name
+                            + (failure.isEmpty() ? tr(" created!") : tr(" not written: ") + failure));
 }
 
 QString VeskInterface::saveWavetoString()
@@ -141,6 +144,7 @@ void VeskInterface::on_recordButton_clicked()
         ui->recordButton->setIcon(QIcon(QStringLiteral(":/icons/ico-record-active.png")));
         ui->label_13->setText(tr("Recording wave."));
         recording = true;
+        recordFramesWritten = 0;
         const QString stamped = QStringLiteral("record")
                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh-mm-ss"))
                                 + QStringLiteral(".vsp");
@@ -160,7 +164,11 @@ void VeskInterface::on_recordButton_clicked()
         return;
     }
     waveShowRecordIdle();
-    if (closeRecordFile())
+    const bool empty = recordFramesWritten == 0;
+    const bool whole = closeRecordFile();
+    if (empty)
+        ui->label_13->setText(tr("Recording stopped: no frame recorded"));
+    else if (whole)
         QMessageBox::information(this, tr("Success"), tr("File ") + recordFile->fileName() + tr(" saved."));
     else
         waveWarnRecordIncomplete(recordFile->fileName());
@@ -168,7 +176,9 @@ void VeskInterface::on_recordButton_clicked()
 
 void VeskInterface::waveWarnRecordIncomplete(const QString &fileName)
 {
-    QMessageBox::warning(this, tr("Recording"), tr("File ") + fileName + tr(" is incomplete."));
+    showOutsideScript([this, fileName] {
+        QMessageBox::warning(this, tr("Recording"), tr("File ") + fileName + tr(" is incomplete."));
+    });
 }
 
 void VeskInterface::waveShowRecordIdle()
@@ -461,17 +471,23 @@ void VeskInterface::waveRecordStep(const TraceBuilder::Traces &traces)
     waveStoreData(traces);
     // Written as it comes, so a recording survives the program ending.
     const QString block = QString::number(ui->samplingSlider->value()) + QStringLiteral("<*>\n") + saveWavetoString();
-    if (WholeFileWrite::append(*recordFile, block.toUtf8()))
+    if (WholeFileWrite::append(*recordFile, block.toUtf8())) {
+        ++recordFramesWritten;
         return;
+    }
     // A disk that filled: the record ends here, what it wrote kept and
-    // playable. The warning waits for the frame path to finish.
+    // playable. The warning waits for the frame path to finish. Without a
+    // whole frame there is nothing to keep or to warn of.
     const QString reason = recordFile->errorString();
     const QString name = recordFile->fileName();
+    const bool empty = recordFramesWritten == 0;
+    const QString outcome = empty ? QStringLiteral("Recording failed: ") : QStringLiteral("Recording stopped: ");
+    logToFile(outcome + name + QStringLiteral(": ") + reason, 2);
     closeRecordFile();
     waveShowRecordIdle();
-    ui->label_13->setText(tr("Recording stopped: ") + reason);
-    logToFile(QStringLiteral("Recording stopped: ") + name + QStringLiteral(": ") + reason, 2);
-    QTimer::singleShot(0, this, [this, name] { waveWarnRecordIncomplete(name); });
+    ui->label_13->setText(outcome + reason);
+    if (!empty)
+        QTimer::singleShot(0, this, [this, name] { waveWarnRecordIncomplete(name); });
 }
 
 void VeskInterface::on_screenShotButton_clicked()
@@ -490,10 +506,11 @@ void VeskInterface::on_screenShotButton_clicked()
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) {
         const QString name = FreeFileName::in(waveDirectory, stamped);
+        const QString reason = QStringLiteral("the plot gave no picture");
         logToFile(QStringLiteral("Screenshot ") + waveDirectory + QDir::separator() + name
-                      + QStringLiteral(" not written: the plot gave no picture"),
+                      + QStringLiteral(" not written: ") + reason,
                   2);
-        waveNotifySaved(name, false);
+        waveNotifySaved(name, reason);
         return;
     }
     waveWriteFile(QStringLiteral("Screenshot "), stamped, png);

@@ -4,6 +4,8 @@
 #include "displayedreading.h"
 #include "logcapture.h"
 #include "modalanswerer.h"
+#include "pythonconsole.h"
+#include "pythonengine.h"
 #include "scopeframefeeder.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
@@ -414,7 +416,7 @@ private slots:
     // The folder chosen once is gone by the next save, or the disk fills a
     // byte before the file's end (its last bytes, kept in Qt's write buffer
     // to the close, are never written): the status line says the file was
-    // not written, not the last success, and the log says why.
+    // not written and why, not the last success, and so does the log.
     void saveNotWrittenSaysSo_data()
     {
         QTest::addColumn<QString>("stem");
@@ -463,7 +465,8 @@ private slots:
             save();
         }
         const QRegularExpressionMatch notWritten =
-            QRegularExpression("^File (" + stem + "\\d{6}(-2)?\\.(vsp|png)) not written!$").match(w.ui->notifLabel->text());
+            QRegularExpression("^File (" + stem + "\\d{6}(-2)?\\.(vsp|png)) not written: " + reason + "$")
+                .match(w.ui->notifLabel->text());
         QVERIFY2(notWritten.hasMatch(), qPrintable(w.ui->notifLabel->text()));
         if (diskFull) {
             // The file cut short is removed, and only that one.
@@ -784,6 +787,108 @@ private slots:
         QString error;
         QCOMPARE(recordFrames(readBytes(path), &error).size(), 2);
         QCOMPARE(error, playError);
+    }
+
+    // A record that holds no whole frame, its first one refused by a full
+    // disk or none taken before Stop or a close (the scope stopped: the
+    // frame on screen is drawn again, not recorded), leaves no file and no
+    // box, and says why; one that took a frame is kept and saved.
+    void recordWithoutAWholeFrameLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("fits");   // bytes of the first frame the disk takes; -1: all of it
+        QTest::addColumn<QString>("status");
+        QTest::newRow("first frame finds the disk full") << "" << 0 << "Recording failed: File too large";
+        QTest::newRow("first frame cut by the disk") << "" << 700 << "Recording failed: File too large";
+        QTest::newRow("stopped before a frame") << "stop" << -2 << "Recording stopped: no frame recorded";
+        QTest::newRow("window closed before a frame") << "close" << -2 << "";
+        QTest::newRow("a frame, then stopped") << "stop" << -1 << "";
+    }
+    void recordWithoutAWholeFrameLeavesNoFile()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, fits);
+        QFETCH(QString, status);
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        show(w, numberedFrame(1));
+        LogCapture log;
+        ModalAnswerer answerer;
+        w.ui->recordButton->click();
+        QVERIFY(w.recording);
+        const QString name = filesIn(folder.path(), "record*.vsp").value(0);
+        QVERIFY(!name.isEmpty());
+        if (fits >= 0) {
+            const DiskFullAt full(fits);
+            show(w, numberedFrame(2));
+        } else if (fits == -1) {
+            show(w, numberedFrame(2));
+        } else {
+            w.replotRequest = true;
+            tick(w);
+        }
+        if (end == "stop")
+            w.ui->recordButton->click();
+        else if (end == "close")
+            w.close();
+        QVERIFY(!w.recording);
+        if (end != "close")
+            QCOMPARE(w.ui->recordButton->text(), QString("Record"));
+        QCoreApplication::processEvents();   // a box posted for later would open here
+        if (fits == -1) {
+            QTRY_COMPARE(answerer.messages, QStringList{"Success / File " + name + " saved."});
+            QString error;
+            QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
+            return;
+        }
+        QCOMPARE(answerer.messages, QStringList());
+        QCOMPARE(filesIn(folder.path(), "record*.vsp"), QStringList());
+        if (!status.isEmpty())
+            QCOMPARE(w.ui->label_13->text(), status);
+        QCOMPARE(log.messages().filter(name).size(), fits >= 0 ? 2 : 1);
+    }
+
+    // A script serves the window's events while the disk fills: the record
+    // stops at once, and its warning waits for the script to finish, as a
+    // box opened while the script serves its console alone takes no input.
+    void recordFailingUnderAScriptWarnsOnceItEnds()
+    {
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        w.ui->recordButton->click();
+        const QString name = filesIn(folder.path(), "record*.vsp").value(0);
+        show(w, numberedFrame(1));
+        const qint64 one = QFileInfo(folder.filePath(name)).size();
+        w.ui->actionConsole->trigger();
+        QVERIFY(w.pythonConsole);
+        ModalAnswerer answerer;
+        QStringList output;
+        const QMetaObject::Connection printed =
+            connect(PythonEngine::instance(), &PythonEngine::output,
+                    [&output](const QString &text, bool) { output << text; });
+        // Served by the script's first refresh.
+        QMetaObject::invokeMethod(
+            &w,
+            [&w, one] {
+                const DiskFullAt full(one);
+                show(w, numberedFrame(2));
+            },
+            Qt::QueuedConnection);
+        w.pythonConsole->evaluateScript("import time\n"
+                                        "for _ in range(10):\n"
+                                        "    vesk.refresh()\n"
+                                        "    time.sleep(0.1)\n"
+                                        "print('ran to the end')\n",
+                                        false);
+        disconnect(printed);
+        QVERIFY2(output.contains("ran to the end"), qPrintable(output.join("")));
+        QVERIFY(!w.recording);
+        QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
+        QCOMPARE(answerer.messages, QStringList());
+        QTRY_COMPARE(answerer.messages, QStringList{"Recording / File " + name + " is incomplete."});
+        QString error;
+        QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
+        w.pythonConsole->close();
     }
 
     void playbackShowsRecordedFramesThenRestores()
