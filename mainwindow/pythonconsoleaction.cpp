@@ -39,6 +39,12 @@ bool VeskInterface::closeWaitsForScript()
     // A script that ignores the interrupt may run on until the process is
     // killed: the setup is safe from now on. What the script still uses stays.
     saveAppSettings();
+    // Said where the script runs, brought forward: the close itself shows nothing.
+    if (pythonConsoleAlive) {
+        pythonConsole->show();
+        pythonConsole->raise();
+        pythonConsole->activateWindow();
+    }
     engine->emitOutput(tr("The program closes when the script ends. Closing again ends it now, "
                           "losing what the script has not finished (its finally blocks, "
                           "Python file buffers not yet flushed).")
