@@ -235,7 +235,8 @@ void PythonConsole::printConsole(const QString &text)
     scriptingConsole->appendOutput(text + QLatin1Char('\n'), false);
 }
 
-bool PythonConsole::evaluate(const QString &code, const QString &sourceName)
+template <typename Run>
+bool PythonConsole::evaluate(Run run)
 {
     PythonEngine *engine = PythonEngine::instance();
     if (engine->isBusy()) {
@@ -243,7 +244,7 @@ bool PythonConsole::evaluate(const QString &code, const QString &sourceName)
         return false;
     }
     setRunning(true);
-    const bool ok = engine->runCode(code, sourceName);
+    const bool ok = run(engine);
     setRunning(false);
     return ok;
 }
@@ -264,7 +265,9 @@ void PythonConsole::finishEvaluation()
 
 void PythonConsole::evaluateScript(const QString &evalCode, bool notify)
 {
-    const bool ok = evaluate(evalCode.trimmed() + QLatin1Char('\n'), QStringLiteral("<script>"));
+    const bool ok = evaluate([&](PythonEngine *engine) {
+        return engine->runCode(evalCode.trimmed() + QLatin1Char('\n'), QStringLiteral("<script>"));
+    });
     // A failed evaluation leaves its traceback, not a success line.
     if (notify) {
         if (ok)
@@ -295,16 +298,16 @@ void PythonConsole::runScript(const QString &fileName, bool notify)
     if (notify)
         printConsole(tr("Opening file: ") + QFileInfo(path).fileName() + QStringLiteral(" ..."));
     logRecord(QStringLiteral("Opening file: ") + scriptDirectory, 0);
-    QByteArray bytes = file.readAll();
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    const QString text = QString::fromUtf8(bytes);
-    // Compiled under the file's name, so tracebacks point into the file.
-    const bool ok = evaluate(text.trimmed() + QLatin1Char('\n'), path);
+    const QByteArray bytes = file.readAll();
+    // Python decodes the bytes as it would the file, and they are compiled
+    // under the file's name, so tracebacks point into the file at its lines.
+    const bool ok = evaluate([&](PythonEngine *engine) { return engine->runSource(bytes, path); });
     if (notify) {
+        // Latin-1 keeps one character per byte: the breaks are counted as
+        // they are, whatever the file's coding.
         if (ok)
-            printConsole(tr("Evaluated ") + QString::number(countLines(text)) + tr(" line(s)."));
+            printConsole(tr("Evaluated ") + QString::number(countLines(QString::fromLatin1(bytes))) +
+                         tr(" line(s)."));
         scriptingConsole->appendCommandPrompt(false);
     }
     QDir::setCurrent(previousDirectory);

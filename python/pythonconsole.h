@@ -66,9 +66,10 @@ private:
     void deletePythonConsole();
     void createMenu();
     void printConsole(const QString &text);
-    // Runs code unless other code is running; false when it did not run or
-    // raised.
-    bool evaluate(const QString &code, const QString &sourceName);
+    // Has run(engine) run code unless other code is running; false when it
+    // did not run or raised.
+    template <typename Run>
+    bool evaluate(Run run);
     void setRunning(bool running);
     void finishEvaluation();
 

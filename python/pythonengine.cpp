@@ -139,31 +139,67 @@ py::dict mainDict()
 }
 
 // What Python itself cannot print is said plainly.
-void printPlainly(const char *what)
+void printPlainly(const QString &what)
 {
-    PythonEngine::instance()->emitOutput(QString::fromUtf8(what) + QLatin1Char('\n'), true);
+    PythonEngine::instance()->emitOutput(what + QLatin1Char('\n'), true);
+}
+
+// "Type: message" of an exception, where printing has failed already: the
+// message is left out when str() of it fails too.
+QString describe(py::handle value)
+{
+    QString text = QString::fromUtf8(Py_TYPE(value.ptr())->tp_name);
+    const auto message = py::reinterpret_steal<py::object>(PyObject_Str(value.ptr()));
+    const char *utf8 = message ? PyUnicode_AsUTF8(message.ptr()) : nullptr;
+    if (!utf8)
+        PyErr_Clear();
+    else if (*utf8)
+        text += QStringLiteral(": ") + QString::fromUtf8(utf8);
+    return text;
+}
+
+// The exception after those it was raised while handling, as a traceback
+// would list them: the interactive interpreter's own printing may be what
+// failed, while the typed statement's error is its context.
+QString describeWithContext(py::handle value)
+{
+    QVector<PyObject *> seen; // a script may have made a cycle
+    QStringList lines;
+    auto link = py::reinterpret_borrow<py::object>(value);
+    while (link && !seen.contains(link.ptr())) {
+        seen.append(link.ptr());
+        lines.prepend(describe(link));
+        link = py::reinterpret_steal<py::object>(PyException_GetContext(link.ptr()));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // Shows what a failed evaluation raised. SystemExit would otherwise end the
 // whole program on the spot, without saving the setup or releasing the
-// instrument. Nothing thrown while printing leaves here.
+// instrument. Nothing thrown while printing leaves here; when printing
+// fails, the error is still named before the failure.
 void printException(py::error_already_set &error)
 {
+    const bool exits = error.matches(PyExc_SystemExit);
+    const QString notObeyed = QStringLiteral(" (scripts cannot end the program)");
+    QString failure;
     try {
-        if (error.matches(PyExc_SystemExit)) {
+        if (exits) {
             const QString code = py::str(error.value()).cast<QString>();
-            PythonEngine::instance()->emitOutput(
-                QStringLiteral("SystemExit: %1 (scripts cannot end the program)\n").arg(code), true);
+            printPlainly(QStringLiteral("SystemExit: ") + code + notObeyed);
             return;
         }
         // Code that does not compile fails before it has a traceback.
         const py::object trace = error.trace() ? error.trace() : py::none();
         py::module_::import("traceback").attr("print_exception")(error.type(), error.value(), trace);
+        return;
     } catch (py::error_already_set &nested) {
-        printPlainly(nested.what());
-    } catch (const std::exception &) {
-        printPlainly(error.what());
+        failure = describe(nested.value());
+    } catch (const std::exception &nested) {
+        failure = QString::fromUtf8(nested.what());
     }
+    printPlainly(describeWithContext(error.value()) + (exits ? notObeyed : QString()));
+    printPlainly(QStringLiteral("Printing it failed: ") + failure);
 }
 
 // Runs `work`, printing whatever it throws in the console: an exception
@@ -177,7 +213,7 @@ bool reportingFailures(Work work)
     } catch (py::error_already_set &error) {
         printException(error);
     } catch (const std::exception &error) {
-        printPlainly(error.what());
+        printPlainly(QString::fromUtf8(error.what()));
     }
     return false;
 }
@@ -392,7 +428,8 @@ void PythonEngine::leaveCode()
     emit finished();
 }
 
-bool PythonEngine::runCode(const QString &code, const QString &fileName)
+template <typename MakeSource>
+bool PythonEngine::compileAndRun(MakeSource makeSource, const QString &fileName)
 {
     if (!start())
         return false;
@@ -400,11 +437,21 @@ bool PythonEngine::runCode(const QString &code, const QString &fileName)
     enterCode();
     const bool ok = reportingFailures([&] {
         py::object builtins = py::module_::import("builtins");
-        py::object compiled = builtins.attr("compile")(code, fileName, "exec");
+        py::object compiled = builtins.attr("compile")(makeSource(), fileName, "exec");
         builtins.attr("exec")(compiled, mainDict());
     });
     leaveCode();
     return ok;
+}
+
+bool PythonEngine::runCode(const QString &code, const QString &fileName)
+{
+    return compileAndRun([&] { return py::cast(code); }, fileName);
+}
+
+bool PythonEngine::runSource(const QByteArray &source, const QString &fileName)
+{
+    return compileAndRun([&] { return py::bytes(source.constData(), size_t(source.size())); }, fileName);
 }
 
 bool PythonEngine::pushLine(const QString &line)

@@ -36,6 +36,10 @@ public:
     // tracebacks. False when it raised; the traceback has then gone to the
     // error output. SystemExit is reported, never obeyed.
     bool runCode(const QString &code, const QString &fileName);
+    // The same for a file's bytes, decoded by Python as it would decode the
+    // file: its coding line and byte-order mark count, and bytes it would
+    // refuse (a zero byte, a wrong coding) leave all of it unrun.
+    bool runSource(const QByteArray &source, const QString &fileName);
     // One typed line for the interactive interpreter; true while a block
     // is still open and more lines are wanted.
     bool pushLine(const QString &line);
@@ -80,6 +84,10 @@ protected:
 
 private:
     PythonEngine() = default;
+    // Compiles and runs what makeSource gives; it is called with the
+    // interpreter's lock held.
+    template <typename MakeSource>
+    bool compileAndRun(MakeSource makeSource, const QString &fileName);
     void enterCode();
     void leaveCode();
     void watch();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -233,6 +234,62 @@ private slots:
         QVERIFY(text().endsWith(QStringLiteral("alive\n>>> ")));
     }
 
+    // An error that cannot be printed is still named, then what failed,
+    // from a script and from a typed line alike; the console goes on.
+    void unprintableErrors_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QStringList>("expected");
+        const QString failingStr = "class Code:\n"
+                                   "    def __str__(self):\n"
+                                   "        raise RuntimeError('no text')\n";
+        const QString failingWrite = "class Broken:\n"
+                                     "    def write(self, text):\n"
+                                     "        raise RuntimeError('stderr broken')\n"
+                                     "    def flush(self):\n"
+                                     "        pass\n"
+                                     "sys.stderr = Broken()\n";
+        const QStringList exits{"SystemExit", "cannot end the program", "no text"};
+        const QStringList keyError{"KeyError: 'lost key'"};
+        for (const bool typed : {false, true}) {
+            const char *way = typed ? "typed" : "script";
+            QTest::addRow("sys.exit with a failing __str__, %s", way)
+                << failingStr << "sys.exit(Code())" << typed << exits;
+            QTest::addRow("sys.stderr whose write raises, %s", way)
+                << failingWrite << "raise KeyError('lost key')" << typed << keyError + QStringList{"stderr broken"};
+            QTest::addRow("no sys.stderr, %s", way)
+                << "sys.stderr = None\n" << "raise KeyError('lost key')" << typed << keyError;
+        }
+    }
+    void unprintableErrors()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, failing);
+        QFETCH(bool, typed);
+        QFETCH(QStringList, expected);
+        PythonConsole *shown = openConsole();
+        run(QStringLiteral("import sys\nconsole_stderr = sys.stderr"));
+        const auto restore = qScopeGuard([] {
+            PythonEngine::instance()->runCode(QStringLiteral("sys.stderr = console_stderr"), QStringLiteral("<test>"));
+        });
+        run(setup);
+        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
+        if (typed)
+            type(failing);
+        else
+            shown->evaluateScript(failing);
+        QString said;
+        for (const QList<QVariant> &piece : output)
+            said += piece.value(0).toString();
+        for (const QString &part : expected)
+            QVERIFY2(said.contains(part), qPrintable(said));
+        QVERIFY(!PythonEngine::instance()->isBusy());
+        type("print('after')");
+        QVERIFY2(text().endsWith(QStringLiteral(">>> print('after')\nafter\n>>> ")), qPrintable(text().right(300)));
+    }
+
     void evaluatedLines_data()
     {
         QTest::addColumn<QString>("code");
@@ -270,42 +327,71 @@ private slots:
         QCOMPARE(text(), before);
     }
 
+    // A file's bytes go to Python as they are: its own rules decide how
+    // they decode, and what it refuses leaves all of the file unrun.
     void scriptFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("expected");   // each somewhere in the console
+        QTest::addColumn<QStringList>("expected"); // each somewhere in what the run shows
+        QTest::addColumn<QStringList>("absent");
+        const QStringList noSuccess{"Evaluated"};
         QTest::newRow("runs in its own folder")
             << QByteArray("import os\nprint(os.path.basename(os.getcwd()) == 'lib')\n")
-            << QStringList{"True\nEvaluated 2 line(s)."};
-        QTest::newRow("ends at a zero byte")
-            << QByteArray("print('before')\n") + QByteArray(1, '\0') + QByteArray("print('after')\n")
-            << QStringList{"before\nEvaluated 1 line(s)."};
+            << QStringList{"True\nEvaluated 2 line(s)."} << QStringList();
+        QTest::newRow("zero byte in the middle")
+            << QByteArray("seen = 'before'\nprint(seen)\n") + QByteArray(1, '\0') + QByteArray("print('after')\n")
+            << QStringList{"source code string cannot contain null bytes"}
+            << QStringList{"before", "after", "Evaluated"};
+        QTest::newRow("Latin-1 with its coding line")
+            << QByteArray("# -*- coding: latin-1 -*-\nprint('caf\xe9')\n")
+            << QStringList{QStringLiteral("caf\u00e9\nEvaluated 2 line(s).")} << QStringList();
+        QTest::newRow("Latin-1 without a coding line")
+            << QByteArray("print('caf\xe9')\n")
+            << QStringList{"SyntaxError", "'utf-8' codec can't decode byte 0xe9"}
+            << noSuccess;
+        QTest::newRow("UTF-8 byte-order mark")
+            << QByteArray("\xef\xbb\xbfprint('caf\xc3\xa9')\n")
+            << QStringList{QStringLiteral("caf\u00e9\nEvaluated 1 line(s).")} << QStringList();
         QTest::newRow("traceback names the file")
-            << QByteArray("a = 1\nraise KeyError('k')\n") << QStringList{"script.py\", line 2, in <module>"};
+            << QByteArray("a = 1\nraise KeyError('k')\n") << QStringList{"script.py\", line 2, in <module>"}
+            << noSuccess;
+        QTest::newRow("blank lines before an error")
+            << QByteArray("\n\n\na = 1\nb = 2\nraise KeyError('six')\n")
+            << QStringList{"script.py\", line 6, in <module>\n    raise KeyError('six')\n"} << noSuccess;
         // Code that does not compile has no traceback: Python's own text
         // names the place.
         QTest::newRow("syntax error on the first line")
-            << QByteArray("a b\n") << QStringList{"script.py\", line 1\n    a b\n", "SyntaxError: invalid syntax"};
+            << QByteArray("a b\n") << QStringList{"script.py\", line 1\n    a b\n", "SyntaxError: invalid syntax"}
+            << noSuccess;
         QTest::newRow("syntax error on a later line")
             << QByteArray("a = 1\nb = 2\nc = 3\nd = 4\nz = 5\nif z > 2\n    print(z)\n")
-            << QStringList{"script.py\", line 6\n    if z > 2\n", "SyntaxError: expected ':'"};
+            << QStringList{"script.py\", line 6\n    if z > 2\n", "SyntaxError: expected ':'"} << noSuccess;
         QTest::newRow("indentation error")
             << QByteArray("if True:\nprint('x')\n")
-            << QStringList{"script.py\", line 2\n", "IndentationError: expected an indented block"};
+            << QStringList{"script.py\", line 2\n", "IndentationError: expected an indented block"} << noSuccess;
+        QTest::newRow("indented first line")
+            << QByteArray("    print('indented')\n") << QStringList{"IndentationError: unexpected indent"}
+            << QStringList{"indented\n", "Evaluated"};
+        QTest::newRow("empty") << QByteArray() << QStringList{"script.py ...\nEvaluated 1 line(s)."} << QStringList();
     }
     void scriptFiles()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
         QVERIFY(QDir(scripts.path()).mkpath("lib"));
         const QString path = scripts.filePath("lib/script.py");
         writeFile(path, content);
         const QString directory = QDir::currentPath();
-        openConsole()->runScript(path);
-        QVERIFY2(text().contains(QStringLiteral("Opening file: script.py ...")), qPrintable(text()));
+        // Cleared as the console's Clear does: what shows is this run's alone.
+        openConsole()->console()->clear();
+        console()->runScript(path);
+        const QString shown = text();
+        QVERIFY2(shown.contains(QStringLiteral("Opening file: script.py ...")), qPrintable(shown));
         for (const QString &said : expected)
-            QVERIFY2(text().contains(said), qPrintable(text().right(300)));
-        QVERIFY(!text().contains(QStringLiteral("\nafter\n")));
+            QVERIFY2(shown.contains(said), qPrintable(shown));
+        for (const QString &unsaid : absent)
+            QVERIFY2(!shown.contains(unsaid), qPrintable(shown));
         QCOMPARE(QDir::currentPath(), directory);
         // The console goes on.
         QVERIFY(!PythonEngine::instance()->isBusy());
