@@ -3,13 +3,13 @@
 #include "veskinterface.h"
 #include "ui_veskinterface.h"
 
+#include "lastlineinview.h"
 #include "protocol.h"
 #include "snifferframecheck.h"
 #include "snifferprinter.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScrollBar>
 
 void VeskInterface::sniffDataShow()
 {
@@ -150,6 +150,5 @@ void VeskInterface::sniffPaneShow(QPlainTextEdit *pane, const QString &text)
 {
     // The pane always holds one frame's rings, never more, so its size stays bounded.
     pane->setPlainText(text);
-    QScrollBar *scrollBar = pane->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    LastLineInView::bring(pane);
 }

@@ -5,6 +5,7 @@
 
 #include "logcapture.h"
 #include "protocol.h"
+#include "settlelayouts.h"
 #include "sniffframe.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
@@ -12,10 +13,12 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -37,6 +40,30 @@ std::vector<uint8_t> snifferFrame(int number, int protocol, int writeIndex1, int
     frame[6] = uint8_t(writeIndex2);
     frame[7] = uint8_t(writeIndex2 >> 8);
     return frame;
+}
+
+// The viewport's room below the text's last line, and that line's height.
+QPair<int, int> roomBelowTheEnd(const QPlainTextEdit *pane)
+{
+    QTextCursor end(pane->document());
+    end.movePosition(QTextCursor::End);
+    const QRect lastLine = pane->cursorRect(end);
+    return {pane->viewport()->height() - 1 - lastLine.bottom(), lastLine.height()};
+}
+
+// The last line is in view, with no room for another below it, and it is
+// not the first line in view.
+bool endsAtTheBottom(const QPlainTextEdit *pane)
+{
+    const auto [room, lineHeight] = roomBelowTheEnd(pane);
+    return room >= 0 && room < lineHeight && pane->viewport()->height() - room > 2 * lineHeight;
+}
+
+QString lastLinePlace(const QPlainTextEdit *pane)
+{
+    return QStringLiteral("room below the last line %1 px, viewport %2 px high")
+        .arg(roomBelowTheEnd(pane).first)
+        .arg(pane->viewport()->height());
 }
 
 } // namespace
@@ -64,11 +91,12 @@ private:
         window->sniffTrackingRestart();
     }
 
-    // Plays ", "-separated steps of a UART run: "N:I" offers frame number N
-    // with the receive ring's write index I; "start", "stop", "clear",
-    // "pause", "continue", "circular", "single" and "loop" act as the user or
-    // the instrument; "SPI page" and "UART page" choose a protocol page,
-    // "scope tab" the oscilloscope's main tab, and "unplug" ends the link.
+    // Plays ", "-separated steps of a run: "N:I" offers frame number N of
+    // the protocol page shown, both rings' write index I; "start", "stop",
+    // "clear", "pause", "continue", "circular", "single" and "loop" act as
+    // the user or the instrument; "SPI page" and "UART page" choose a
+    // protocol page, "scope tab" and "sniffer tab" a main tab, and "unplug"
+    // ends the link.
     void play(const QString &steps)
     {
         Ui_VeskInterface *ui = window->ui;
@@ -94,11 +122,15 @@ private:
                 ui->protocolTabWidget->setCurrentIndex(PROTOCOL_UART);
             else if (step == QLatin1String("scope tab"))
                 ui->mainTabWidget->setCurrentWidget(ui->osciloscopeTab);
+            else if (step == QLatin1String("sniffer tab"))
+                ui->mainTabWidget->setCurrentWidget(ui->protocolSnifferTab);
             else if (step == QLatin1String("unplug"))
                 window->disconnectDevice(true);
-            else
-                offer(snifferFrame(step.section(QLatin1Char(':'), 0, 0).toInt(), PROTOCOL_UART,
-                                   step.section(QLatin1Char(':'), 1).toInt(), 0));
+            else {
+                const int writeIndex = step.section(QLatin1Char(':'), 1).toInt();
+                offer(snifferFrame(step.section(QLatin1Char(':'), 0, 0).toInt(),
+                                   ui->protocolTabWidget->currentIndex(), writeIndex, writeIndex));
+            }
         }
     }
 
@@ -268,6 +300,72 @@ private slots:
             const QString barValue = expected[i].section(QLatin1Char('/'), 1);
             QCOMPARE(rx().size() / 3, bytes);
             QCOMPARE(bar()->value(), barValue.isEmpty() ? qMin(bytes, 1535) : barValue.toInt());
+        }
+    }
+
+    // A pane printed while its page is hidden shows, once the page is back,
+    // as after STOP: full, the capture's last line at its bottom. A hidden
+    // pane counts its scroll range in lines, not in what it shows: scrolled
+    // to its end there, it would show the last line at its top. A pane not
+    // printed again keeps where the user scrolled it.
+    void paneShownAgainEndsOnTheCapture_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<bool>("scrolledUp");
+        QTest::addColumn<QString>("end");
+        for (const auto &[protocol, page, otherPage, full] :
+             {std::make_tuple(int(PROTOCOL_UART), "UART page", "SPI page", 1536),
+              std::make_tuple(int(PROTOCOL_SPI), "SPI page", "UART page", 2048)}) {
+            // A start passes over the two reads that may still be on their way.
+            const QString single =
+                QStringLiteral("%1, single, start, 1:0, 2:0, 3:10, pause, 4:700, 5:%2").arg(page).arg(full);
+            const QString backAgain = QStringLiteral("%1, %2").arg(otherPage, page);
+            QTest::addRow("%s, a Single run paused, ended by a protocol change", page)
+                << protocol << single << false << backAgain;
+            QTest::addRow("%s, the same ended by a main-tab change", page)
+                << protocol << single << false << "scope tab, sniffer tab";
+            QTest::addRow("%s, the same ended by STOP", page) << protocol << single << false << "stop";
+            QTest::addRow("%s, a Loop run paused and scrolled up, its page left", page)
+                << protocol
+                << QStringLiteral("%1, loop, start, 1:0, 2:0, 3:%2, pause, 4:%3").arg(page).arg(full - 10).arg(full)
+                << true << backAgain;
+        }
+    }
+
+    void paneShownAgainEndsOnTheCapture()
+    {
+        QFETCH(int, protocol);
+        QFETCH(QString, run);
+        QFETCH(bool, scrolledUp);
+        QFETCH(QString, end);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const Ui_VeskInterface *ui = window->ui;
+        const QList<QPlainTextEdit *> panes = protocol == PROTOCOL_UART
+                                                  ? QList<QPlainTextEdit *>{ui->rxTextEdit, ui->txTextEdit}
+                                                  : QList<QPlainTextEdit *>{ui->mosiTextEdit, ui->misoTextEdit};
+        play(run);
+        QVector<int> kept;
+        for (QPlainTextEdit *pane : panes) {
+            QVERIFY(!pane->toPlainText().isEmpty());
+            QScrollBar *bar = pane->verticalScrollBar();
+            if (scrolledUp) {
+                bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+                QVERIFY(bar->value() < bar->maximum());
+            }
+            kept << bar->value();
+        }
+        play(end);
+        for (int i = 0; i < panes.size(); ++i) {
+            QPlainTextEdit *pane = panes[i];
+            QVERIFY(pane->isVisible());
+            if (scrolledUp) {
+                VeskTest::settleLayouts();
+                QCOMPARE(pane->verticalScrollBar()->value(), kept[i]);
+            } else {
+                QTRY_VERIFY2(endsAtTheBottom(pane), qPrintable(pane->objectName() + ": " + lastLinePlace(pane)));
+            }
         }
     }
 
