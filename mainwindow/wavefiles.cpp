@@ -481,11 +481,12 @@ void VeskInterface::waveRecordStep(const TraceBuilder::Traces &traces)
     const QString reason = recordFile->errorString();
     const QString name = recordFile->fileName();
     const bool empty = recordFramesWritten == 0;
-    const QString outcome = empty ? QStringLiteral("Recording failed: ") : QStringLiteral("Recording stopped: ");
-    logToFile(outcome + name + QStringLiteral(": ") + reason, 2);
+    logToFile((empty ? QStringLiteral("Recording failed: ") : QStringLiteral("Recording stopped: ")) + name
+                  + QStringLiteral(": ") + reason,
+              2);
     closeRecordFile();
     waveShowRecordIdle();
-    ui->label_13->setText(outcome + reason);
+    ui->label_13->setText((empty ? tr("Recording failed: ") : tr("Recording stopped: ")) + reason);
     if (!empty)
         QTimer::singleShot(0, this, [this, name] { waveWarnRecordIncomplete(name); });
 }

@@ -795,19 +795,21 @@ private slots:
     // box, and says why; one that took a frame is kept and saved.
     void recordWithoutAWholeFrameLeavesNoFile_data()
     {
+        QTest::addColumn<QString>("firstFrame");   // "cut" by a full disk, "whole", or "none" taken
+        QTest::addColumn<int>("fits");             // bytes of a cut frame the disk takes
         QTest::addColumn<QString>("end");
-        QTest::addColumn<int>("fits");   // bytes of the first frame the disk takes; -1: all of it
         QTest::addColumn<QString>("status");
-        QTest::newRow("first frame finds the disk full") << "" << 0 << "Recording failed: File too large";
-        QTest::newRow("first frame cut by the disk") << "" << 700 << "Recording failed: File too large";
-        QTest::newRow("stopped before a frame") << "stop" << -2 << "Recording stopped: no frame recorded";
-        QTest::newRow("window closed before a frame") << "close" << -2 << "";
-        QTest::newRow("a frame, then stopped") << "stop" << -1 << "";
+        QTest::newRow("first frame finds the disk full") << "cut" << 0 << "" << "Recording failed: File too large";
+        QTest::newRow("first frame cut by the disk") << "cut" << 700 << "" << "Recording failed: File too large";
+        QTest::newRow("stopped before a frame") << "none" << 0 << "stop" << "Recording stopped: no frame recorded";
+        QTest::newRow("window closed before a frame") << "none" << 0 << "close" << "";
+        QTest::newRow("a frame, then stopped") << "whole" << 0 << "stop" << "";
     }
     void recordWithoutAWholeFrameLeavesNoFile()
     {
-        QFETCH(QString, end);
+        QFETCH(QString, firstFrame);
         QFETCH(int, fits);
+        QFETCH(QString, end);
         QFETCH(QString, status);
         VeskInterface w;
         configure(w, FrameRecipe());
@@ -818,10 +820,10 @@ private slots:
         QVERIFY(w.recording);
         const QString name = filesIn(folder.path(), "record*.vsp").value(0);
         QVERIFY(!name.isEmpty());
-        if (fits >= 0) {
+        if (firstFrame == "cut") {
             const DiskFullAt full(fits);
             show(w, numberedFrame(2));
-        } else if (fits == -1) {
+        } else if (firstFrame == "whole") {
             show(w, numberedFrame(2));
         } else {
             w.replotRequest = true;
@@ -835,7 +837,7 @@ private slots:
         if (end != "close")
             QCOMPARE(w.ui->recordButton->text(), QString("Record"));
         QCoreApplication::processEvents();   // a box posted for later would open here
-        if (fits == -1) {
+        if (firstFrame == "whole") {
             QTRY_COMPARE(answerer.messages, QStringList{"Success / File " + name + " saved."});
             QString error;
             QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
@@ -845,7 +847,7 @@ private slots:
         QCOMPARE(filesIn(folder.path(), "record*.vsp"), QStringList());
         if (!status.isEmpty())
             QCOMPARE(w.ui->label_13->text(), status);
-        QCOMPARE(log.messages().filter(name).size(), fits >= 0 ? 2 : 1);
+        QCOMPARE(log.messages().filter(name).size(), firstFrame == "cut" ? 2 : 1);
     }
 
     // A script serves the window's events while the disk fills: the record
