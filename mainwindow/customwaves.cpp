@@ -22,9 +22,11 @@ bool VeskInterface::customWaveLoadFile(const QString &path)
     const CustomWaveCsv wave = CustomWaveCsv::load(path);
     if (!wave.isValid()) {
         // The wave loaded before stays as it was; the user, who just chose
-        // the file, is told at once which file and which entry.
+        // the file, is told which file and which entry. The box waits for
+        // console code that chose the file to return.
         logToFile(wave.error, 2);
-        QMessageBox::warning(this, tr("Custom wave"), wave.error);
+        const QString error = wave.error;
+        showOutsideScript([this, error] { QMessageBox::warning(this, tr("Custom wave"), error); });
         setInfoText(wave.error);
         return false;
     }

@@ -351,10 +351,12 @@ bool VeskInterface::closeRecordFile()
     recording = false;
     // Without a whole frame the file would only be refused by Play.
     if (recordFramesWritten == 0) {
+        const bool removed = recordFile->remove();
         logToFile(QStringLiteral("Recording stopped: ") + recordFile->fileName()
-                      + QStringLiteral(": no frame recorded, file removed"),
+                      + (removed ? QStringLiteral(": no frame recorded, file removed")
+                                 : QStringLiteral(": no frame recorded, not removed: ") + recordFile->errorString()),
                   2);
-        return recordFile->remove();
+        return removed;
     }
     recordFile->close();
     return recordFile->error() == QFileDevice::NoError;

@@ -148,9 +148,14 @@ void VeskInterface::on_recordButton_clicked()
         const QString stamped = QStringLiteral("record")
                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh-mm-ss"))
                                 + QStringLiteral(".vsp");
-        // Unbuffered: each frame reaches the file as it comes, or says why not.
-        FreeFileName::create(QDir::currentPath(), stamped, [this](const QString &free) {
-            recordFile->setFileName(free);
+        // Known by its whole path from here on: a script may change the
+        // current folder before the record ends. A current folder that is
+        // gone has no path, and the name stays relative: nothing can be made
+        // there. Unbuffered: each frame reaches the file as it comes, or
+        // says why not.
+        const QDir folder(QDir::currentPath());
+        FreeFileName::create(folder.path(), stamped, [this, &folder](const QString &free) {
+            recordFile->setFileName(folder.filePath(free));
             return recordFile->open(QIODevice::NewOnly | QIODevice::WriteOnly | QIODevice::Text
                                     | QIODevice::Unbuffered);
         });
@@ -166,12 +171,21 @@ void VeskInterface::on_recordButton_clicked()
     waveShowRecordIdle();
     const bool empty = recordFramesWritten == 0;
     const bool whole = closeRecordFile();
-    if (empty)
+    if (empty) {
         ui->label_13->setText(tr("Recording stopped: no frame recorded"));
-    else if (whole)
-        QMessageBox::information(this, tr("Success"), tr("File ") + recordFile->fileName() + tr(" saved."));
+        return;
+    }
+    // Logged as well: a close that follows running code drops the box.
+    const QString path = recordFile->fileName();
+    logToFile(QStringLiteral("Recording stopped: ") + path
+                  + (whole ? QStringLiteral(": saved") : QStringLiteral(": incomplete: ") + recordFile->errorString()),
+              2);
+    const QString name = QFileInfo(path).fileName();
+    if (whole)
+        showOutsideScript(
+            [this, name] { QMessageBox::information(this, tr("Success"), tr("File ") + name + tr(" saved.")); });
     else
-        waveWarnRecordIncomplete(recordFile->fileName());
+        waveWarnRecordIncomplete(name);
 }
 
 void VeskInterface::waveWarnRecordIncomplete(const QString &fileName)
@@ -479,12 +493,13 @@ void VeskInterface::waveRecordStep(const TraceBuilder::Traces &traces)
     // playable. The warning waits for the frame path to finish. Without a
     // whole frame there is nothing to keep or to warn of.
     const QString reason = recordFile->errorString();
-    const QString name = recordFile->fileName();
+    const QString path = recordFile->fileName();
     const bool empty = recordFramesWritten == 0;
-    logToFile((empty ? QStringLiteral("Recording failed: ") : QStringLiteral("Recording stopped: ")) + name
+    logToFile((empty ? QStringLiteral("Recording failed: ") : QStringLiteral("Recording stopped: ")) + path
                   + QStringLiteral(": ") + reason,
               2);
     closeRecordFile();
+    const QString name = QFileInfo(path).fileName();
     waveShowRecordIdle();
     ui->label_13->setText((empty ? tr("Recording failed: ") : tr("Recording stopped: ")) + reason);
     if (!empty)

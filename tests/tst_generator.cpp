@@ -8,9 +8,12 @@
 #include "logcapture.h"
 #include "modalanswerer.h"
 #include "protocol.h"
+#include "pythonconsole.h"
+#include "pythonengine.h"
 #include "ui_veskinterface.h"
 #include "veskinterface.h"
 
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include <functional>
@@ -389,15 +392,37 @@ private slots:
         QCOMPARE(window->ui->radioButtonCustom->isChecked(), false);
     }
 
+    // Said on the info line at once, and in a box: once console code that
+    // chose the file has returned, as the box would hold the code.
+    void badCustomWaveFileKeepsTheWave_data()
+    {
+        QTest::addColumn<bool>("byConsoleCode");
+        QTest::newRow("chosen by the user") << false;
+        QTest::newRow("chosen by console code") << true;
+    }
     void badCustomWaveFileKeepsTheWave()
     {
+        QFETCH(bool, byConsoleCode);
         QVERIFY(window->customWaveLoadFile(VeskTest::sourcePath(QStringLiteral("tests/data/customwave/signed.txt"))));
         const customwave_t before = window->instrumentCommands.customWave;
         LogCapture log;
         ModalAnswerer answerer;
-        QVERIFY(!window->customWaveLoadFile(VeskTest::sourcePath(QStringLiteral("tests/data/customwave/fraction.csv"))));
+        const QString bad = VeskTest::sourcePath(QStringLiteral("tests/data/customwave/fraction.csv"));
         const QString reason = QStringLiteral("Custom wave: fraction.csv: number 3 is not a whole number: \"0.5\"");
-        QCOMPARE(answerer.messages, QStringList{QStringLiteral("Custom wave / ") + reason});
+        if (byConsoleCode) {
+            window->ui->actionConsole->trigger();
+            const auto closeConsole = qScopeGuard([this] { window->pythonConsole->close(); });
+            answerer.fileAnswers << bad;
+            QVERIFY(PythonEngine::instance()->runCode(
+                QStringLiteral("vesk.findChild(None, 'openCSVButton').click()\nchosen = True"), QStringLiteral("<test>")));
+            QCOMPARE(answerer.fileDialogTitles, QStringList{QStringLiteral("Open File")});
+            QCOMPARE(answerer.messages, QStringList());
+            QCOMPARE(window->ui->infoLabel->text(), reason);
+            QTRY_COMPARE(answerer.messages, QStringList{QStringLiteral("Custom wave / ") + reason});
+        } else {
+            QVERIFY(!window->customWaveLoadFile(bad));
+            QCOMPARE(answerer.messages, QStringList{QStringLiteral("Custom wave / ") + reason});
+        }
         QCOMPARE(window->ui->infoLabel->text(), reason);
         QCOMPARE(log.count(reason), 1);
         QVERIFY(std::equal(std::begin(before.sample), std::end(before.sample),

@@ -776,7 +776,8 @@ private slots:
         QVERIFY(!w.recordFile->isOpen());
         QCOMPARE(w.ui->recordButton->text(), QString("Record"));
         QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
-        QCOMPARE(log.count("Recording stopped: " + name + ": File too large"), 1);
+        QCOMPARE(log.count("Recording stopped: " + QDir(folder.path()).canonicalPath() + "/" + name + ": File too large"),
+                 1);
         QTRY_COMPARE(answerer.messages, QStringList{"Recording / File " + name + " is incomplete."});
         QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
 
@@ -792,18 +793,29 @@ private slots:
     // A record that holds no whole frame, its first one refused by a full
     // disk or none taken before Stop or a close (the scope stopped: the
     // frame on screen is drawn again, not recorded), leaves no file and no
-    // box, and says why; one that took a frame is kept and saved.
+    // box, and says why; one that took a frame is kept and saved. What is
+    // removed is the record where it was made, whatever folder is current
+    // by then (a script's, say), and the log says whether it went.
     void recordWithoutAWholeFrameLeavesNoFile_data()
     {
         QTest::addColumn<QString>("firstFrame");   // "cut" by a full disk, "whole", or "none" taken
         QTest::addColumn<int>("fits");             // bytes of a cut frame the disk takes
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("status");
-        QTest::newRow("first frame finds the disk full") << "cut" << 0 << "" << "Recording failed: File too large";
-        QTest::newRow("first frame cut by the disk") << "cut" << 700 << "" << "Recording failed: File too large";
-        QTest::newRow("stopped before a frame") << "none" << 0 << "stop" << "Recording stopped: no frame recorded";
-        QTest::newRow("window closed before a frame") << "none" << 0 << "close" << "";
-        QTest::newRow("a frame, then stopped") << "whole" << 0 << "stop" << "";
+        QTest::addColumn<QString>("meanwhile");   // before the end
+        for (const QString meanwhile : {"nothing", "another folder made current"}) {
+            const QByteArray at = meanwhile.toUtf8();
+            QTest::addRow("first frame finds the disk full, %s", at.data())
+                << "cut" << 0 << "" << "Recording failed: File too large" << meanwhile;
+            QTest::addRow("first frame cut by the disk, %s", at.data())
+                << "cut" << 700 << "" << "Recording failed: File too large" << meanwhile;
+            QTest::addRow("stopped before a frame, %s", at.data())
+                << "none" << 0 << "stop" << "Recording stopped: no frame recorded" << meanwhile;
+            QTest::addRow("window closed before a frame, %s", at.data()) << "none" << 0 << "close" << "" << meanwhile;
+            QTest::addRow("a frame, then stopped, %s", at.data()) << "whole" << 0 << "stop" << "" << meanwhile;
+        }
+        QTest::newRow("stopped before a frame, the record deleted by another program")
+            << "none" << 0 << "stop" << "Recording stopped: no frame recorded" << "record deleted";
     }
     void recordWithoutAWholeFrameLeavesNoFile()
     {
@@ -811,6 +823,7 @@ private slots:
         QFETCH(int, fits);
         QFETCH(QString, end);
         QFETCH(QString, status);
+        QFETCH(QString, meanwhile);
         VeskInterface w;
         configure(w, FrameRecipe());
         show(w, numberedFrame(1));
@@ -820,6 +833,16 @@ private slots:
         QVERIFY(w.recording);
         const QString name = filesIn(folder.path(), "record*.vsp").value(0);
         QVERIFY(!name.isEmpty());
+        const QString path = QDir(folder.path()).canonicalPath() + "/" + name;
+        // Another folder holding a file of the record's name.
+        QTemporaryDir other;
+        const QString othersFile = other.filePath(name);
+        if (meanwhile == "another folder made current") {
+            writeText(othersFile, "not a record");
+            QVERIFY(QDir::setCurrent(other.path()));
+        } else if (meanwhile == "record deleted") {
+            QVERIFY(QFile::remove(path));
+        }
         if (firstFrame == "cut") {
             const DiskFullAt full(fits);
             show(w, numberedFrame(2));
@@ -837,17 +860,78 @@ private slots:
         if (end != "close")
             QCOMPARE(w.ui->recordButton->text(), QString("Record"));
         QCoreApplication::processEvents();   // a box posted for later would open here
+        if (meanwhile == "another folder made current")
+            QCOMPARE(readText(othersFile), QString("not a record"));
         if (firstFrame == "whole") {
             QTRY_COMPARE(answerer.messages, QStringList{"Success / File " + name + " saved."});
+            QCOMPARE(log.count("Recording stopped: " + path + ": saved"), 1);
             QString error;
-            QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
+            QCOMPARE(recordFrames(readBytes(path), &error).size(), 1);
             return;
         }
         QCOMPARE(answerer.messages, QStringList());
         QCOMPARE(filesIn(folder.path(), "record*.vsp"), QStringList());
         if (!status.isEmpty())
             QCOMPARE(w.ui->label_13->text(), status);
+        const QString removal = meanwhile == "record deleted" ? "not removed: No such file or directory" : "file removed";
+        QCOMPARE(log.count("Recording stopped: " + path + ": no frame recorded, " + removal), 1);
         QCOMPARE(log.messages().filter(name).size(), firstFrame == "cut" ? 2 : 1);
+    }
+
+    // Console code that records and stops meets no box, and may start the
+    // next record at once: the first record's "saved" waits for the code
+    // to return, naming that record; the log says it at once.
+    void recordStoppedUnderAScriptSaysSoOnceItEnds()
+    {
+        VeskInterface w;
+        configure(w, FrameRecipe());
+        show(w, numberedFrame(1));
+        w.ui->actionConsole->trigger();
+        QVERIFY(w.pythonConsole);
+        // A real timer: only the script's refreshes serve it, so the frame
+        // comes once the script has pressed Record.
+        QTimer frameTimer;
+        frameTimer.setSingleShot(true);
+        connect(&frameTimer, &QTimer::timeout, &w, [&w] { show(w, numberedFrame(2)); });
+        frameTimer.start(0);
+        LogCapture log;
+        ModalAnswerer answerer;
+        QStringList output;
+        const QMetaObject::Connection printed =
+            connect(PythonEngine::instance(), &PythonEngine::output,
+                    [&output](const QString &text, bool) { output << text; });
+        w.pythonConsole->evaluateScript("import glob, os, time\n"
+                                        "record = vesk.findChild(None, 'recordButton')\n"
+                                        "record.click()\n"
+                                        "for _ in range(500):\n"
+                                        "    vesk.refresh()\n"
+                                        "    if any(os.path.getsize(f) for f in glob.glob('record*.vsp')):\n"
+                                        "        break\n"
+                                        "    time.sleep(0.01)\n"
+                                        "first = glob.glob('record*.vsp')\n"
+                                        "record.click()\n"
+                                        "record.click()\n"
+                                        "stopped = True\n",
+                                        false);
+        disconnect(printed);
+        QVERIFY2(PythonEngine::instance()->runCode("assert stopped and len(first) == 1", "<test>"),
+                 qPrintable(output.join("")));
+        QCOMPARE(answerer.messages, QStringList());
+        QVERIFY(w.recording);   // the next record
+        QStringList recorded;   // the next record holds nothing yet
+        for (const QString &file : filesIn(folder.path(), "record*.vsp")) {
+            if (QFileInfo(folder.filePath(file)).size() > 0)
+                recorded << file;
+        }
+        QCOMPARE(recorded.size(), 1);
+        const QString name = recorded.first();
+        QCOMPARE(log.count("Recording stopped: " + QDir(folder.path()).canonicalPath() + "/" + name + ": saved"), 1);
+        QTRY_COMPARE(answerer.messages, QStringList{"Success / File " + name + " saved."});
+        QString error;
+        QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
+        w.ui->recordButton->click();   // the next, empty, goes
+        QCOMPARE(filesIn(folder.path(), "record*.vsp"), QStringList{name});
+        w.pythonConsole->close();
     }
 
     // A script serves the window's events while the disk fills: the record
