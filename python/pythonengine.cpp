@@ -144,17 +144,30 @@ void printPlainly(const QString &what)
     PythonEngine::instance()->emitOutput(what + QLatin1Char('\n'), true);
 }
 
+// A str as the console shows it. What UTF-8 cannot encode (a lone
+// surrogate, as os.listdir() gives for a name that is not UTF-8) comes out
+// in backslash escapes, as Python's own sys.stderr writes it.
+QString consoleText(const py::str &text)
+{
+    const auto utf8 =
+        py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "backslashreplace"));
+    if (!utf8)
+        throw py::error_already_set();
+    return QString::fromUtf8(PyBytes_AS_STRING(utf8.ptr()), int(PyBytes_GET_SIZE(utf8.ptr())));
+}
+
 // "Type: message" of an exception, where printing has failed already: the
 // message is left out when str() of it fails too.
 QString describe(py::handle value)
 {
     QString text = QString::fromUtf8(Py_TYPE(value.ptr())->tp_name);
-    const auto message = py::reinterpret_steal<py::object>(PyObject_Str(value.ptr()));
-    const char *utf8 = message ? PyUnicode_AsUTF8(message.ptr()) : nullptr;
-    if (!utf8)
-        PyErr_Clear();
-    else if (*utf8)
-        text += QStringLiteral(": ") + QString::fromUtf8(utf8);
+    try {
+        const QString message = consoleText(py::str(value));
+        if (!message.isEmpty())
+            text += QStringLiteral(": ") + message;
+    } catch (py::error_already_set &) {
+        // the type alone
+    }
     return text;
 }
 
@@ -185,7 +198,7 @@ void printException(py::error_already_set &error)
     QString failure;
     try {
         if (exits) {
-            const QString code = py::str(error.value()).cast<QString>();
+            const QString code = consoleText(py::str(error.value()));
             printPlainly(QStringLiteral("SystemExit: ") + code + notObeyed);
             return;
         }
@@ -223,10 +236,14 @@ bool reportingFailures(Work work)
 PYBIND11_EMBEDDED_MODULE(_veskconsole, m)
 {
     py::class_<ConsoleStream>(m, "ConsoleStream")
+        // Any str is written, and its length counted as Python counts it.
         .def("write",
-             [](ConsoleStream &stream, const QString &text) {
-                 PythonEngine::instance()->emitOutput(text, stream.isError);
-                 return text.size();
+             [](ConsoleStream &stream, const py::object &text) {
+                 if (!PyUnicode_Check(text.ptr()))
+                     throw py::type_error(std::string("write() argument must be str, not ")
+                                          + Py_TYPE(text.ptr())->tp_name);
+                 PythonEngine::instance()->emitOutput(consoleText(text), stream.isError);
+                 return PyUnicode_GetLength(text.ptr());
              })
         .def("flush", [](ConsoleStream &) {})
         .def("isatty", [](ConsoleStream &) { return false; })
