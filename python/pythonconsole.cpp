@@ -235,12 +235,17 @@ void PythonConsole::printConsole(const QString &text)
     scriptingConsole->appendOutput(text + QLatin1Char('\n'), false);
 }
 
+void PythonConsole::printNotice(const QString &text)
+{
+    scriptingConsole->appendOutput(text + QLatin1Char('\n'), true);
+}
+
 template <typename Run>
 bool PythonConsole::evaluate(Run run)
 {
     PythonEngine *engine = PythonEngine::instance();
     if (engine->isBusy()) {
-        scriptingConsole->appendOutput(tr("Python is still running other code.") + QLatin1Char('\n'), true);
+        printNotice(tr("Python is still running other code."));
         return false;
     }
     setRunning(true);
@@ -255,6 +260,7 @@ void PythonConsole::setRunning(bool running)
     scriptingConsole->setBusy(running);
     openAction->setEnabled(!running);
     settingsAction->setEnabled(!running);
+    hideRefusalSaid = false;
 }
 
 void PythonConsole::finishEvaluation()
@@ -336,9 +342,18 @@ void PythonConsole::clearConsole()
     scriptingConsole->clear();
 }
 
+// Hidden under running code, the console could not be brought back: the
+// main window takes no input until the code returns.
 void PythonConsole::hideConsole()
 {
-    setVisible(false);
+    if (!PythonEngine::instance()->isBusy()) {
+        setVisible(false);
+        return;
+    }
+    if (!hideRefusalSaid) {
+        hideRefusalSaid = true;
+        printNotice(tr("The console stays while code runs; Ctrl+C stops the code."));
+    }
 }
 
 void PythonConsole::closeConsole()
@@ -354,11 +369,14 @@ void PythonConsole::callSettings()
 void PythonConsole::closeEvent(QCloseEvent *event)
 {
     // Running code uses this console's objects: it is interrupted, and the
-    // window goes away once it has returned.
+    // window goes away once it has returned. It stays in view meanwhile, the
+    // one place where code that goes on can still be stopped.
     if (PythonEngine::instance()->isBusy()) {
+        if (!closePending)
+            printNotice(tr("The console closes when the code ends. Ctrl+C asks the code again to stop; "
+                           "closing the main window twice ends the program."));
         closePending = true;
         PythonEngine::instance()->requestInterrupt();
-        hide();
         event->ignore();
         return;
     }

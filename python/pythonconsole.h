@@ -19,7 +19,8 @@ class ScriptingConsole;
 // kept in the options. Code runs on the GUI thread; while it runs (it
 // serves input, and a script may serve all events through vesk.refresh())
 // no other code is started, Ctrl+C interrupts it, and closing the window
-// interrupts it and waits until it has returned.
+// interrupts it and waits, shown, until it has returned; it cannot be hidden
+// meanwhile.
 class PythonConsole : public QMainWindow
 {
     Q_OBJECT
@@ -66,6 +67,8 @@ private:
     void deletePythonConsole();
     void createMenu();
     void printConsole(const QString &text);
+    // A line of the console's own, shown as an error is.
+    void printNotice(const QString &text);
     // Has run(engine) run code unless other code is running; false when it
     // did not run or raised.
     template <typename Run>
@@ -88,7 +91,8 @@ private:
     QAction *closeAction = nullptr;
     QMenu *actionMenu = nullptr;
     int sizeOverlayTimeout = 800;
-    bool closePending = false; // closing waits for running code
+    bool closePending = false;    // closing waits for running code
+    bool hideRefusalSaid = false; // once per evaluation
 };
 
 #endif // PYTHONCONSOLE_H

@@ -234,6 +234,63 @@ private slots:
         QVERIFY(text().endsWith(QStringLiteral("alive\n>>> ")));
     }
 
+    // Any str reaches the console: what UTF-8 cannot encode (a name that
+    // os.listdir() gives for bytes that are not UTF-8, a lone surrogate) in
+    // Python's backslash escapes, and write() gives the length Python
+    // counts. An error's message holding such text shows the same way.
+    void anyTextReachesTheConsole_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown"); // all the console is given
+        QTest::addColumn<bool>("isError");
+        struct Text
+        {
+            const char *name;
+            QString literal;
+            QString shown;
+            int length;
+        };
+        const Text texts[] = {
+            {"plain", "'plain text'", "plain text", 10},
+            {"a name not UTF-8", "'caf\\udce9.txt'", "caf\\udce9.txt", 8},
+            {"a lone surrogate", "'\\ud800'", "\\ud800", 1},
+            {"an emoji", "'\\U0001F600'", QStringLiteral("\U0001F600"), 1},
+            {"empty", "''", "", 0},
+        };
+        for (const QString stream : {"stdout", "stderr"}) {
+            for (const Text &text : texts)
+                QTest::addRow("%s, %s", qPrintable(stream), text.name)
+                    << QStringLiteral("assert sys.%1.write(%2) == %3").arg(stream, text.literal).arg(text.length)
+                    << text.shown << (stream == "stderr");
+        }
+        QTest::newRow("print of a name not UTF-8") << "print('caf\\udce9.txt')" << "caf\\udce9.txt\n" << false;
+        QTest::newRow("traceback") << "raise ValueError('bad \\udcff end')"
+                                   << "Traceback (most recent call last):\n"
+                                      "  File \"<script>\", line 1, in <module>\n"
+                                      "ValueError: bad \\udcff end\n"
+                                   << true;
+        QTest::newRow("SystemExit") << "raise SystemExit('bad \\udcff')"
+                                    << "SystemExit: bad \\udcff (scripts cannot end the program)\n" << true;
+    }
+    void anyTextReachesTheConsole()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QFETCH(bool, isError);
+        PythonConsole *console = openConsole();
+        run(QStringLiteral("import sys"));
+        QSignalSpy output(PythonEngine::instance(), &PythonEngine::output);
+        console->evaluateScript(code, false);
+        QString said;
+        for (const QList<QVariant> &piece : output) {
+            said += piece.value(0).toString();
+            QCOMPARE(piece.value(1).toBool(), isError);
+        }
+        QCOMPARE(said, shown);
+        type("print('after')");
+        QVERIFY2(text().endsWith(QStringLiteral(">>> print('after')\nafter\n>>> ")), qPrintable(text().right(300)));
+    }
+
     // An error that cannot be printed is still named, then what failed,
     // from a script and from a typed line alike; the console goes on.
     void unprintableErrors_data()
@@ -259,6 +316,9 @@ private slots:
                 << failingStr << "sys.exit(Code())" << typed << exits;
             QTest::addRow("sys.stderr whose write raises, %s", way)
                 << failingWrite << "raise KeyError('lost key')" << typed << keyError + QStringList{"stderr broken"};
+            QTest::addRow("sys.stderr whose write raises, a message not UTF-8, %s", way)
+                << failingWrite << "raise ValueError('lost \\udcff')" << typed
+                << QStringList{"ValueError: lost \\udcff", "stderr broken"};
             QTest::addRow("no sys.stderr, %s", way)
                 << "sys.stderr = None\n" << "raise KeyError('lost key')" << typed << keyError;
         }
@@ -568,23 +628,63 @@ private slots:
                 .arg(window->scopeSizeX));
     }
 
-    // A script serving events may see its console closed: it is
-    // interrupted, and the console stays until the script has returned.
-    void closingWhileAScriptRuns()
+    // A script that goes on after the interrupt may see its console closed
+    // or hidden: the console stays in view, the one place where the code can
+    // still be stopped, and says so once. Each close asks the code to stop
+    // again and the console closes once the code has returned; Hide does
+    // nothing.
+    void consoleStaysWhileCodeRuns_data()
     {
+        QTest::addColumn<QStringList>("presses"); // each served by a refresh of the script
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("interrupts");
+        const QString closes = "The console closes when the code ends.";
+        const QString stays = "The console stays while code runs; Ctrl+C stops the code.";
+        QTest::newRow("closed") << QStringList{"close"} << closes << 1;
+        QTest::newRow("closed twice") << QStringList{"close", "close"} << closes << 2;
+        QTest::newRow("Close action") << QStringList{"Close action"} << closes << 1;
+        QTest::newRow("Ctrl+H twice") << QStringList{"Ctrl+H", "Ctrl+H"} << stays << 0;
+        QTest::newRow("Ctrl+H, then closed") << QStringList{"Ctrl+H", "close"} << stays << 1;
+    }
+    void consoleStaysWhileCodeRuns()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, notice);
+        QFETCH(int, interrupts);
         PythonConsole *running = openConsole();
-        // A real timer: only the script's refresh serves it, inside the try
-        // (a posted call might be served by the first serving of input).
-        QTimer closeTimer;
-        closeTimer.setSingleShot(true);
-        connect(&closeTimer, &QTimer::timeout, running, &QWidget::close);
-        closeTimer.start(0);
-        running->evaluateScript(QStringLiteral("try:\n    vesk.refresh()\n    vesk.refresh()\n"
-                                               "except KeyboardInterrupt:\n    pass\nprint('still running')"));
+        const bool closed = presses.contains("close") || presses.contains("Close action");
+        // A real timer: only the script's refreshes serve it, one press each.
+        QTimer pressTimer;
+        QVector<bool> shownAfter;
+        connect(&pressTimer, &QTimer::timeout, this, [&] {
+            const QString press = presses.value(shownAfter.size());
+            if (press == "close")
+                running->close();
+            else if (press == "Close action")
+                running->findChild<QMenuBar *>()->actions().first()->menu()->actions().last()->trigger();
+            else
+                QTest::keyClick(running->console(), Qt::Key_H, Qt::ControlModifier);
+            shownAfter << running->isVisible();
+            if (shownAfter.size() == presses.size())
+                pressTimer.stop();
+        });
+        pressTimer.start(0);
+        const QString before = text();
+        running->evaluateScript(QStringLiteral("interrupts = 0\n"
+                                               "for _ in range(%1):\n"
+                                               "    try:\n"
+                                               "        vesk.refresh()\n"
+                                               "    except KeyboardInterrupt:\n"
+                                               "        interrupts += 1\n"
+                                               "print('ran on after', interrupts)")
+                                    .arg(presses.size() + 1));
+        QCOMPARE(shownAfter, QVector<bool>(presses.size(), true));
+        QVERIFY(text().contains(QStringLiteral("ran on after %1").arg(interrupts)));
+        QCOMPARE(text().count(notice) - before.count(notice), 1);
         QVERIFY(window->pythonConsoleAlive);
-        QVERIFY(text().contains(QStringLiteral("still running")));
-        QVERIFY(!running->isVisible());
-        QTRY_VERIFY(!window->pythonConsoleAlive);
+        QVERIFY(running->isVisible());
+        if (closed)
+            QTRY_VERIFY(!window->pythonConsoleAlive);
     }
 
     // Running code serves input but never timers, also while it waits in a
