@@ -51,19 +51,25 @@ QPair<int, int> roomBelowTheEnd(const QPlainTextEdit *pane)
     return {pane->viewport()->height() - 1 - lastLine.bottom(), lastLine.height()};
 }
 
-// The last line is in view, with no room for another below it, and it is
-// not the first line in view.
+// The scroll bar at its end, the last line in view and not the first line
+// in view. The room left below it is not judged: at the end of a long
+// wrapped line the view may leave more than a line's height.
 bool endsAtTheBottom(const QPlainTextEdit *pane)
 {
+    const QScrollBar *bar = pane->verticalScrollBar();
     const auto [room, lineHeight] = roomBelowTheEnd(pane);
-    return room >= 0 && room < lineHeight && pane->viewport()->height() - room > 2 * lineHeight;
+    return bar->value() == bar->maximum() && room >= 0 && pane->viewport()->height() - room > 2 * lineHeight;
 }
 
 QString lastLinePlace(const QPlainTextEdit *pane)
 {
-    return QStringLiteral("room below the last line %1 px, viewport %2 px high")
-        .arg(roomBelowTheEnd(pane).first)
-        .arg(pane->viewport()->height());
+    const auto [room, lineHeight] = roomBelowTheEnd(pane);
+    return QStringLiteral("room below the last line %1 px, a line %2 px, viewport %3 px high, scroll bar at %4 of %5")
+        .arg(room)
+        .arg(lineHeight)
+        .arg(pane->viewport()->height())
+        .arg(pane->verticalScrollBar()->value())
+        .arg(pane->verticalScrollBar()->maximum());
 }
 
 } // namespace
@@ -303,42 +309,63 @@ private slots:
         }
     }
 
-    // A pane printed while its page is hidden shows, once the page is back,
-    // as after STOP: full, the capture's last line at its bottom. A hidden
-    // pane counts its scroll range in lines, not in what it shows: scrolled
-    // to its end there, it would show the last line at its top. A pane not
-    // printed again keeps where the user scrolled it.
+    // A pane printed while its page is hidden, or just before the page is
+    // left, shows, once the page is back, as after STOP: full, the capture's
+    // last line at its bottom and its scroll bar at its end. A hidden pane
+    // counts its scroll range in lines, not in what it shows: scrolled to its
+    // end there, it would show the last line at its top. On a laptop's screen
+    // the oscilloscope's page is taller than the window, and the page coming
+    // back is first laid out at that height, its panes taller and narrower.
+    // A pane the user scrolled keeps its place.
     void paneShownAgainEndsOnTheCapture_data()
     {
         QTest::addColumn<int>("protocol");
+        QTest::addColumn<QSize>("windowSize"); // empty: as the window is shown
         QTest::addColumn<QString>("run");
         QTest::addColumn<bool>("scrolledUp");
         QTest::addColumn<QString>("end");
+        const QSize laptop(1366, 768);
+        const QString tabsBack = QStringLiteral("scope tab, sniffer tab");
         for (const auto &[protocol, page, otherPage, full] :
              {std::make_tuple(int(PROTOCOL_UART), "UART page", "SPI page", 1536),
               std::make_tuple(int(PROTOCOL_SPI), "SPI page", "UART page", 2048)}) {
             // A start passes over the two reads that may still be on their way.
             const QString single =
                 QStringLiteral("%1, single, start, 1:0, 2:0, 3:10, pause, 4:700, 5:%2").arg(page).arg(full);
+            const QString singleUnpaused =
+                QStringLiteral("%1, single, start, 1:0, 2:0, 3:10, 4:700, 5:%2").arg(page).arg(full);
+            const QString loop =
+                QStringLiteral("%1, loop, start, 1:0, 2:0, 3:%2, pause, 4:%3").arg(page).arg(full - 10).arg(full);
             const QString backAgain = QStringLiteral("%1, %2").arg(otherPage, page);
             QTest::addRow("%s, a Single run paused, ended by a protocol change", page)
-                << protocol << single << false << backAgain;
+                << protocol << QSize() << single << false << backAgain;
             QTest::addRow("%s, the same ended by a main-tab change", page)
-                << protocol << single << false << "scope tab, sniffer tab";
-            QTest::addRow("%s, the same ended by STOP", page) << protocol << single << false << "stop";
+                << protocol << QSize() << single << false << tabsBack;
+            QTest::addRow("%s, the same ended by STOP", page) << protocol << QSize() << single << false << "stop";
             QTest::addRow("%s, a Loop run paused and scrolled up, its page left", page)
-                << protocol
-                << QStringLiteral("%1, loop, start, 1:0, 2:0, 3:%2, pause, 4:%3").arg(page).arg(full - 10).arg(full)
-                << true << backAgain;
+                << protocol << QSize() << loop << true << backAgain;
+            QTest::addRow("%s, 1366 x 768, a Single run ended by a main-tab change", page)
+                << protocol << laptop << singleUnpaused << false << tabsBack;
+            QTest::addRow("%s, 1366 x 768, a Single run paused, ended by a main-tab change", page)
+                << protocol << laptop << single << false << tabsBack;
+            QTest::addRow("%s, 1366 x 768, the same ended by a protocol change", page)
+                << protocol << laptop << single << false << backAgain;
+            QTest::addRow("%s, 1366 x 768, a Loop run paused and scrolled up, the main tab left", page)
+                << protocol << laptop << loop << true << tabsBack;
+            QTest::addRow("%s, 1366 x 768, a Single run stopped and scrolled up, the main tab left", page)
+                << protocol << laptop << single + QStringLiteral(", stop") << true << tabsBack;
         }
     }
 
     void paneShownAgainEndsOnTheCapture()
     {
         QFETCH(int, protocol);
+        QFETCH(QSize, windowSize);
         QFETCH(QString, run);
         QFETCH(bool, scrolledUp);
         QFETCH(QString, end);
+        if (windowSize.isValid())
+            window->resize(windowSize);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const Ui_VeskInterface *ui = window->ui;
@@ -357,14 +384,16 @@ private slots:
             kept << bar->value();
         }
         play(end);
+        VeskTest::settleLayouts();
         for (int i = 0; i < panes.size(); ++i) {
             QPlainTextEdit *pane = panes[i];
+            QScrollBar *bar = pane->verticalScrollBar();
             QVERIFY(pane->isVisible());
             if (scrolledUp) {
-                VeskTest::settleLayouts();
-                QCOMPARE(pane->verticalScrollBar()->value(), kept[i]);
+                QCOMPARE(bar->value(), kept[i]);
             } else {
                 QTRY_VERIFY2(endsAtTheBottom(pane), qPrintable(pane->objectName() + ": " + lastLinePlace(pane)));
+                QVERIFY(bar->maximum() > 0);
             }
         }
     }

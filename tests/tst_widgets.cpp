@@ -3,6 +3,7 @@
 #include "collapsiblepanel.h"
 #include "colorbutton.h"
 #include "dockwidthregain.h"
+#include "lastlineinview.h"
 #include "scrollcontentfit.h"
 #include "tabrelayoutfilter.h"
 #include "wholewordsfit.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -707,6 +709,76 @@ private slots:
             QVERIFY2(page->width() >= page->minimumSizeHint().width(), qPrintable(where));
             QCOMPARE(area.verticalScrollBar()->isVisible(), index == 1);
         }
+    }
+
+    // A read-only text view holding one long line wrapped at its width, as
+    // a sniffer's pane does, so that its number of lines follows its width.
+    // Brought to its end, it stays there through what its page does after
+    // it is first drawn: narrowed (its lines wrap anew), made taller and back
+    // (a page first laid out at another page's height), its page left and
+    // shown again. Scrolled up by the user, it keeps the user's line.
+    void textViewKeepsItsEndUntilTheUserScrolls_data()
+    {
+        QTest::addColumn<bool>("broughtHidden");
+        QTest::addColumn<bool>("scrolledUp");
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"narrowed", "taller and back", "page left and back"}) {
+            QTest::addRow("at its end, %s", change) << false << false << change;
+            QTest::addRow("scrolled up, %s", change) << false << true << change;
+        }
+        QTest::newRow("brought while its page is hidden, narrowed") << true << false << "narrowed";
+    }
+
+    void textViewKeepsItsEndUntilTheUserScrolls()
+    {
+        QFETCH(bool, broughtHidden);
+        QFETCH(bool, scrolledUp);
+        QFETCH(QString, change);
+        QTabWidget tabs;
+        auto *view = new QPlainTextEdit;
+        view->setReadOnly(true);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        tabs.addTab(view, "text");
+        tabs.addTab(new QWidget, "other");
+        const QSize size(400, 300);
+        tabs.resize(size);
+        tabs.setCurrentIndex(broughtHidden ? 1 : 0);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        VeskTest::settleLayouts();
+        view->setPlainText(QStringLiteral("4d 0d 0a 70 6f 6e 67 20 ").repeated(200).trimmed());
+        LastLineInView::bring(view);
+        tabs.setCurrentIndex(0);
+        VeskTest::settleLayouts();
+        view->viewport()->repaint();
+        QScrollBar *bar = view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        if (scrolledUp) {
+            for (int line = 0; line < 3; ++line)
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        }
+        const int place = bar->value();
+        const int lines = bar->maximum();
+
+        if (change == QLatin1String("narrowed")) {
+            tabs.resize(size.width() - 100, size.height());
+        } else if (change == QLatin1String("taller and back")) {
+            tabs.resize(size.width(), size.height() + 300);
+            VeskTest::settleLayouts();
+            tabs.resize(size);
+        } else {
+            tabs.setCurrentIndex(1);
+            VeskTest::settleLayouts();
+            tabs.setCurrentIndex(0);
+        }
+        VeskTest::settleLayouts();
+        if (change == QLatin1String("narrowed"))
+            QVERIFY2(bar->maximum() > lines, "the lines did not wrap anew");
+        if (scrolledUp)
+            QCOMPARE(bar->value(), place);
+        else
+            QCOMPARE(bar->value(), bar->maximum());
     }
 
     // A word-wrapped caption at widths where the line breaker would break

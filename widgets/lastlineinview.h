@@ -5,11 +5,14 @@
 
 class QPlainTextEdit;
 
-// Scrolls a text view to its end, the last line at its bottom. A hidden view
-// counts its scroll range in lines rather than in what it shows, so its end
-// would come to its top, and being shown does not make it count again. There
-// the scroll waits for the view's show, and follows the view's resizes while
-// its page settles, until the view is first drawn.
+// Scrolls a text view to its end, the last line at its bottom, and keeps it
+// there until the user scrolls or types in it: the layouts above a page just
+// shown may size the view anew, and wrapped text changes its number of lines
+// with the width. A hidden view counts its scroll range in lines rather than
+// in what it shows, so its end would come to its top, and being shown does
+// not make it count again: there the scroll waits for the view's show. Once
+// the user has scrolled, the view keeps the line scrolled to, taken back
+// when a range that had shrunk below it grows again.
 class LastLineInView : public QObject
 {
     Q_OBJECT
@@ -21,14 +24,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class State { Idle, WaitsForShow, FollowsLayout };
+    enum class State { Idle, WaitsForShow, FollowsTheEnd, KeepsTheUsersPlace };
 
     explicit LastLineInView(QPlainTextEdit *view);
     void bringShown();
-    static void scroll(QPlainTextEdit *view);
+    void scroll();
+    void followRange(int now);
 
     QPlainTextEdit *view;
     State state = State::Idle;
+    // As last seen: once the range changes, the value is clamped to it.
+    int value;
+    int maximum;
+    int usersPlace = 0;
 };
 
 #endif // LASTLINEINVIEW_H
