@@ -149,6 +149,13 @@ class TestWaveFiles : public QObject
 
     QTemporaryDir folder;
 
+    // Where a record of this name is made, as the log names it: the current
+    // folder's path has its links resolved.
+    QString recordMadeAt(const QString &name) const
+    {
+        return QDir(folder.path()).canonicalPath() + "/" + name;
+    }
+
     // Puts `file` on the plot: loaded as a wave, or played as a record of
     // `frames` copies of it at `timeBase`, with START pressed.
     void putOnThePlot(VeskInterface &w, const WaveText::Frame &file, bool played, int timeBase, int frames)
@@ -776,8 +783,7 @@ private slots:
         QVERIFY(!w.recordFile->isOpen());
         QCOMPARE(w.ui->recordButton->text(), QString("Record"));
         QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
-        QCOMPARE(log.count("Recording stopped: " + QDir(folder.path()).canonicalPath() + "/" + name + ": File too large"),
-                 1);
+        QCOMPARE(log.count("Recording stopped: " + recordMadeAt(name) + ": File too large"), 1);
         QTRY_COMPARE(answerer.messages, QStringList{"Recording / File " + name + " is incomplete."});
         QCOMPARE(w.ui->label_13->text(), QString("Recording stopped: File too large"));
 
@@ -833,7 +839,7 @@ private slots:
         QVERIFY(w.recording);
         const QString name = filesIn(folder.path(), "record*.vsp").value(0);
         QVERIFY(!name.isEmpty());
-        const QString path = QDir(folder.path()).canonicalPath() + "/" + name;
+        const QString path = recordMadeAt(name);
         // Another folder holding a file of the record's name.
         QTemporaryDir other;
         const QString othersFile = other.filePath(name);
@@ -925,7 +931,7 @@ private slots:
         }
         QCOMPARE(recorded.size(), 1);
         const QString name = recorded.first();
-        QCOMPARE(log.count("Recording stopped: " + QDir(folder.path()).canonicalPath() + "/" + name + ": saved"), 1);
+        QCOMPARE(log.count("Recording stopped: " + recordMadeAt(name) + ": saved"), 1);
         QTRY_COMPARE(answerer.messages, QStringList{"Success / File " + name + " saved."});
         QString error;
         QCOMPARE(recordFrames(readBytes(folder.filePath(name)), &error).size(), 1);
