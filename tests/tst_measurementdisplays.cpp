@@ -33,7 +33,6 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         window = new VeskInterface;
     }
 

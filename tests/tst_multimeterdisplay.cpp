@@ -80,7 +80,6 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         // The range icons live in the program's resources, which a test
         // executable links only on request.
         Q_INIT_RESOURCE(vesk);

@@ -8,12 +8,6 @@ class TestMultimeterValueModel : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Numbers follow the locale; pin one with a point as separator.
-        QLocale::setDefault(QLocale::c());
-    }
-
     void valueToString_data()
     {
         QTest::addColumn<double>("value");

@@ -2,7 +2,10 @@
 #include "common.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include <clocale>
 
 namespace VeskTest {
 
@@ -16,6 +19,12 @@ void prepareEnvironment()
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     applyApplicationIdentity();
+}
+
+void pinLocale()
+{
+    std::setlocale(LC_MESSAGES, "C");
+    QLocale::setDefault(QLocale::c());
 }
 
 QString sourcePath(const QString &relative)
